@@ -1,0 +1,25 @@
+#include "app/korvel.h"
+
+#include "app/detection.h"
+#include "app/shared.h"
+#include "app/title.h"
+#include "screen/program.h"
+#include "screen/service_state.h"
+
+namespace app {
+
+void StartProgramVariables() {
+  vars = ProgramVariables{};
+  vars.messagePos = 1.0f;
+  screen::SetProgramVariablesReset([] { vars = ProgramVariables{}; });
+}
+
+void KorvelMain() {
+  screen::StartServices();
+  StartProgramVariables();
+  ShowTitleScreen();
+  DetectMouse();
+  screen::EndProgram();
+}
+
+}  // namespace app

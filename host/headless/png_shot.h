@@ -1,0 +1,16 @@
+#pragma once
+// Screen shots as 8-bit indexed PNG files: each pixel's index is its colour number, the PNG
+// palette is the mode's palette (a 6-bit level L shown as round(L x 255 / 63)).
+#include <string>
+
+#include "pc/video.h"
+
+namespace host {
+
+// Writes the shot to `file` through a temporary file, so that a failed write leaves nothing
+// half-written. Throws std::runtime_error on failure.
+void WriteShot(const pc::Video& video, const std::string& file);
+
+inline uint8_t LevelTo8Bit(uint8_t level) { return uint8_t((level * 255 + 31) / 63); }
+
+}  // namespace host

@@ -1,0 +1,83 @@
+// korvel-replay: runs KORVEL headless on machine time, driven by a script.
+//
+//   korvel-replay [--no-mouse] [--clock HH:MM:SS.CC] SCRIPT
+//
+// Exit status: 0 when the script ran to its end (or the program ended), 2 for a bad script
+// or command line, 1 when the program stopped with an error.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/korvel.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/png_shot.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: korvel-replay [--no-mouse] [--clock HH:MM:SS.CC] SCRIPT (or - for standard input)";
+
+bool ParseClock(const std::string& text, int& hundredths) {
+  int h = 0, m = 0, s = 0, c = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%2d:%2d:%2d.%2d%c", &h, &m, &s, &c, &tail) != 4 || text.size() != 11) return false;
+  if (h > 23 || m > 59 || s > 59 || h < 0 || m < 0 || s < 0 || c < 0) return false;
+  hundredths = ((h * 60 + m) * 60 + s) * 100 + c;
+  return true;
+}
+
+int Usage(const std::string& problem) {
+  std::cerr << "korvel-replay: " << problem << "\n" << kUsage << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pc::MachineConfig config;
+  std::string scriptPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--no-mouse") {
+      config.mouseInstalled = false;
+    } else if (arg == "--clock") {
+      if (i + 1 >= argc || !ParseClock(argv[++i], config.startTimeOfDay))
+        return Usage("--clock needs a time of day as HH:MM:SS.CC");
+    } else if (!scriptPath.empty() || (arg.size() > 1 && arg[0] == '-')) {
+      return Usage("unexpected argument " + arg);
+    } else {
+      scriptPath = arg;
+    }
+  }
+  if (scriptPath.empty()) return Usage("no script given");
+
+  host::Script script;
+  try {
+    if (scriptPath == "-") {
+      script = host::ParseScript(std::cin, "<stdin>");
+    } else {
+      std::ifstream in(scriptPath, std::ios::binary);
+      if (!in) return Usage("cannot read " + scriptPath);
+      script = host::ParseScript(in, scriptPath);
+    }
+  } catch (const host::ScriptError& e) {
+    std::cerr << "korvel-replay: " << e.what() << "\n";
+    return 2;
+  }
+
+  std::ostringstream log;
+  host::HeadlessHost headless(script, log, host::WriteShot);
+  pc::RunResult result;
+  try {
+    result = headless.Run(config, app::KorvelMain);
+  } catch (const std::exception& e) {  // a shot that could not be written
+    std::cout << log.str() << std::flush;
+    std::cerr << "korvel-replay: " << e.what() << "\n";
+    return 2;
+  }
+  const host::ReplayOutcome outcome = host::DescribeEnd(result);
+  std::cout << log.str() << outcome.lastLine << "\n" << std::flush;
+  if (result.end == pc::RunResult::End::Failed) std::cerr << "korvel-replay: " << result.message << "\n";
+  return outcome.status;
+}

@@ -1,0 +1,159 @@
+#include "host/headless/script.h"
+
+#include <charconv>
+#include <filesystem>
+#include <sstream>
+
+#include "host/keys.h"
+
+namespace host {
+
+namespace {
+
+constexpr size_t kMaxLineLength = 1000;
+constexpr double kMaxWaitSeconds = 1e9;
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::optional<int> ParseCoordinate(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < -32768 || value > 32767) return std::nullopt;
+  return value;
+}
+
+std::optional<int> ParseButton(const std::string& text) {
+  if (text == "left") return 0;
+  if (text == "right") return 1;
+  return std::nullopt;
+}
+
+bool IsTextLine(const std::string& line) {
+  for (const unsigned char c : line)
+    if ((c < 32 && c != '\t' && c != '\r') || c == 127) return false;
+  return true;
+}
+
+std::string Trimmed(const std::string& s) {
+  const size_t first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+std::optional<pc::Cycles> ParseDuration(const std::string& text) {
+  double scale = 0;
+  std::string number;
+  if (text.size() > 2 && text.ends_with("ms")) scale = 0.001, number = text.substr(0, text.size() - 2);
+  else if (text.size() > 1 && text.ends_with("s")) scale = 1, number = text.substr(0, text.size() - 1);
+  else return std::nullopt;
+  if (number.find_first_not_of("0123456789.") != std::string::npos || number.front() == '.' ||
+      number.back() == '.' || number.find('.') != number.rfind('.'))
+    return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc{} || end != number.data() + number.size() || value * scale > kMaxWaitSeconds) return std::nullopt;
+  return pc::SecondsToCycles(value * scale);
+}
+
+std::optional<ScriptCommand> ParseKeyName(const std::string& name) {
+  ScriptCommand key;
+  Modifiers modifiers;
+  std::string rest = name;
+  // Modifiers joined by +; the last part is the key itself, which may be "+".
+  for (size_t plus; rest.size() > 1 && (plus = rest.find('+')) != std::string::npos && plus > 0;) {
+    const auto modifier = NamedKeyOf(rest.substr(0, plus));
+    if (modifier == NamedKey::Shift) modifiers.shift = true;
+    else if (modifier == NamedKey::Ctrl) modifiers.ctrl = true;
+    else if (modifier == NamedKey::Alt) modifiers.alt = true;
+    else return std::nullopt;
+    ++key.keyDowns;
+    rest = rest.substr(plus + 1);
+  }
+  if (rest.empty()) return std::nullopt;
+  Key hostKey;
+  if (rest.size() == 1) {
+    const auto us = UsKeyOf(rest[0]);
+    if (!us || rest[0] == ' ') return std::nullopt;
+    hostKey.character = us->first;
+    if (us->second && !modifiers.shift) modifiers.shift = true, ++key.keyDowns;
+  } else {
+    const auto named = NamedKeyOf(rest);
+    if (!named) return std::nullopt;
+    hostKey.named = *named;
+  }
+  ++key.keyDowns;
+  key.event = TranslateKey(hostKey, modifiers);
+  return key;
+}
+
+Script ParseScript(std::istream& in, const std::string& name) {
+  Script script;
+  pc::Cycles now = 0;
+  int lineNumber = 0;
+  bool anyBytes = false;
+  auto fail = [&](const std::string& what) -> ScriptError {
+    return ScriptError(name + ":" + std::to_string(lineNumber) + ": " + what);
+  };
+  for (std::string raw; std::getline(in, raw);) {
+    ++lineNumber;
+    anyBytes = true;
+    if (raw.size() > kMaxLineLength) throw fail("line too long (over " + std::to_string(kMaxLineLength) + " characters)");
+    if (!IsTextLine(raw)) throw fail("not a line of text (control or binary characters)");
+    const std::string line = Trimmed(raw);
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> w = Words(line);
+    const std::string& verb = w[0];
+    ScriptCommand c;
+    c.at = now;
+    c.line = lineNumber;
+    if (verb == "wait") {
+      if (w.size() != 2) throw fail("wait takes one duration, such as 250ms or 1.5s");
+      const auto d = ParseDuration(w[1]);
+      if (!d) throw fail("bad duration '" + w[1] + "' (a number with ms or s, such as 250ms or 1.5s)");
+      now += *d;
+      continue;
+    } else if (verb == "key") {
+      if (w.size() != 2) throw fail("key takes one key name, such as q, Enter or Alt+x");
+      auto key = ParseKeyName(w[1]);
+      if (!key) throw fail("unknown key name '" + w[1] + "'");
+      c.keyDowns = key->keyDowns;
+      c.event = key->event;
+    } else if (verb == "mouse") {
+      if (w.size() != 3) throw fail("mouse takes two coordinates: mouse X Y");
+      const auto x = ParseCoordinate(w[1]), y = ParseCoordinate(w[2]);
+      if (!x || !y) throw fail("mouse coordinates must be whole numbers from -32768 to 32767");
+      c.kind = ScriptCommand::Kind::Move, c.x = *x, c.y = *y;
+    } else if (verb == "press" || verb == "release" || verb == "click") {
+      if (w.size() != 2 || !ParseButton(w[1])) throw fail(verb + " takes a button: left or right");
+      c.button = *ParseButton(w[1]);
+      c.kind = verb == "release" ? ScriptCommand::Kind::Release : ScriptCommand::Kind::Press;
+      if (verb == "click") {
+        script.commands.push_back(c);
+        c.kind = ScriptCommand::Kind::Release;
+      }
+    } else if (verb == "shot") {
+      c.kind = ScriptCommand::Kind::Shot;
+      c.file = Trimmed(line.substr(4));
+      if (c.file.empty()) throw fail("shot takes a file name");
+      const std::filesystem::path folder = std::filesystem::absolute(c.file).parent_path();
+      std::error_code error;
+      if (!std::filesystem::is_directory(folder, error)) throw fail("no folder " + folder.string() + " for the shot");
+      if (std::filesystem::is_directory(c.file, error)) throw fail(c.file + " is a folder");
+    } else {
+      throw fail("unknown command '" + verb + "' (wait, key, mouse, press, release, click, shot)");
+    }
+    script.commands.push_back(c);
+  }
+  if (!anyBytes) throw ScriptError(name + ": the script is empty");
+  script.end = now;
+  return script;
+}
+
+}  // namespace host

@@ -1,0 +1,61 @@
+#pragma once
+// Video memory: one colour number per pixel for the current mode, and the palette as 6-bit
+// levels. Every write goes through this class so that a host can tell whether the screen
+// changed since it last showed it.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace pc {
+
+struct Levels {  // one palette entry: red, green and blue, 0 to 63
+  uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Levels&) const = default;
+};
+
+using Palette = std::array<Levels, 256>;
+
+// The video modes of the PC that the program meets.
+enum class VideoMode : uint8_t {
+  Text80x25 = 0x03,      // the start mode; shown as a blank 640x400 screen
+  Graphics640x480 = 0x12,  // 16 colours
+  Graphics320x200 = 0x13,  // 256 colours
+};
+
+const Palette& StandardPalette16();
+const Palette& DefaultPalette256();
+
+class Video {
+ public:
+  Video() { SetMode(VideoMode::Text80x25); }
+
+  // Sets a mode: the screen becomes colour 0 and the mode's default palette is loaded.
+  void SetMode(VideoMode mode);
+
+  VideoMode mode() const { return mode_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int paletteSize() const { return mode_ == VideoMode::Graphics320x200 ? 256 : 16; }
+  const Palette& palette() const { return palette_; }
+  std::span<const uint8_t> pixels() const { return {pixels_.data(), pixels_.size()}; }
+  // Counts every change of the pixels or the palette.
+  uint64_t changes() const { return changes_; }
+
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  uint8_t Get(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
+  // The writes below take coordinates on the screen; callers clip.
+  void Set(int x, int y, uint8_t colour);
+  void FillRun(int y, int x0, int x1, uint8_t colour);  // x0 to x1 inclusive
+  void FillRows(int y0, int y1, uint8_t colour);        // whole rows y0 to y1 inclusive
+  void MoveRowsUp(int y0, int y1, int by);               // rows y0..y1 go to y0-by..y1-by
+
+ private:
+  VideoMode mode_ = VideoMode::Text80x25;
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> pixels_;
+  Palette palette_{};
+  uint64_t changes_ = 0;
+};
+
+}  // namespace pc

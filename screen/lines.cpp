@@ -1,0 +1,86 @@
+#include "screen/lines.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "screen/errors.h"
+
+namespace screen {
+
+namespace {
+
+void Plot(pc::Video& video, int x, int y, uint8_t colour) {
+  if (video.Contains(x, y)) video.Set(x, y, colour);
+}
+
+// Whether the segment lies wholly beyond one edge of the screen.
+bool WhollyOffScreen(const pc::Video& video, int x1, int y1, int x2, int y2) {
+  return (x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= video.width() && x2 >= video.width()) ||
+         (y1 >= video.height() && y2 >= video.height());
+}
+
+}  // namespace
+
+uint8_t DrawingColour(int16_t colour) {
+  const DisplayState& d = Display();
+  if (colour < -1) Fail(Error::IllegalFunctionCall);
+  if (colour == -1) return uint8_t(d.textColour);
+  return d.maxColour == 15 ? uint8_t(std::min<int>(colour, 15)) : uint8_t(colour & 0xff);
+}
+
+// The line steps to its next row (or column) once the ideal line is a quarter of a pixel
+// past the current one: a step of floor(k * minor / major + 3/4), in exact integers.
+void TraceLine(int x1, int y1, int x2, int y2, uint8_t colour) {
+  pc::Video& video = pc::Current().video;
+  if (WhollyOffScreen(video, x1, y1, x2, y2)) return;
+  if (x2 < x1) std::swap(x1, x2), std::swap(y1, y2);
+  const int64_t dx = x2 - x1, ady = std::abs(y2 - y1);
+  const int s = y2 < y1 ? -1 : 1;
+  if (ady < dx) {
+    for (int64_t k = 0; k <= dx; ++k) Plot(video, int(x1 + k), int(y1 + s * ((4 * k * ady + 3 * dx) / (4 * dx))), colour);
+  } else if (ady == 0) {
+    Plot(video, x1, y1, colour);
+  } else {
+    for (int64_t k = 0; k <= ady; ++k) Plot(video, int(x1 + (4 * k * dx + 3 * ady) / (4 * ady)), int(y1 + s * k), colour);
+  }
+}
+
+void DrawLine(Int16Arg x1, Int16Arg y1, Int16Arg x2, Int16Arg y2, Int16Arg colour) {
+  ChargeService();
+  const uint8_t c = DrawingColour(colour.value);
+  TraceLine(x1.value, y1.value, x2.value, y2.value, c);
+  DisplayState& d = Display();
+  d.macroColour = c;
+  d.lastPoint = {x2.value, y2.value};
+}
+
+void DrawBox(Int16Arg x1, Int16Arg y1, Int16Arg x2, Int16Arg y2, Int16Arg colour) {
+  ChargeService();
+  const uint8_t c = DrawingColour(colour.value);
+  const int ax = x1.value, ay = y1.value, bx = x2.value, by = y2.value;
+  TraceLine(ax, by, bx, by, c);
+  TraceLine(ax, ay, bx, ay, c);
+  TraceLine(bx, ay, bx, by, c);
+  TraceLine(ax, ay, ax, by, c);
+  DisplayState& d = Display();
+  d.macroColour = c;
+  d.lastPoint = {x2.value, y2.value};
+}
+
+void FillBox(Int16Arg x1, Int16Arg y1, Int16Arg x2, Int16Arg y2, Int16Arg colour) {
+  ChargeService();
+  const uint8_t c = DrawingColour(colour.value);
+  DisplayState& d = Display();
+  d.macroColour = c;
+  d.lastPoint = {x2.value, y2.value};
+  pc::Video& video = pc::Current().video;
+  const int left = std::max<int>(std::min(x1.value, x2.value), 0);
+  const int right = std::min<int>(std::max(x1.value, x2.value), video.width() - 1);
+  const int top = std::max<int>(std::min(y1.value, y2.value), 0);
+  const int bottom = std::min<int>(std::max(y1.value, y2.value), video.height() - 1);
+  if (left > right || top > bottom) return;
+  for (int y = top; y <= bottom; ++y) video.FillRun(y, left, right, c);
+}
+
+}  // namespace screen

@@ -1,0 +1,16 @@
+#pragma once
+// The reset of the program's variables and the end of the program.
+
+namespace screen {
+
+// The program's own variables live with the program; it names their reset once at start.
+void SetProgramVariablesReset(void (*reset)());
+
+// Every program variable to zero or empty, the colour table read from its first pair again.
+// The generator state and the display are kept.
+void ResetProgramState();
+
+// Restores the display mode of the start and ends the program with exit code 0.
+[[noreturn]] void EndProgram();
+
+}  // namespace screen

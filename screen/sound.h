@@ -1,0 +1,8 @@
+#pragma once
+// The console bell.
+
+namespace screen {
+
+void Beep();
+
+}  // namespace screen
