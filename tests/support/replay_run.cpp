@@ -1,0 +1,28 @@
+#include "tests/support/replay_run.h"
+
+#include <sstream>
+
+#include "app/korvel.h"
+#include "host/headless/headless_host.h"
+
+namespace testing_support {
+
+Frame CopyFrame(const pc::Video& video) {
+  return {video.width(), video.height(), video.paletteSize(), video.palette(),
+          std::vector<uint8_t>(video.pixels().begin(), video.pixels().end())};
+}
+
+ReplayRun RunScript(const std::string& text, pc::MachineConfig config) {
+  std::istringstream in(text);
+  const host::Script script = host::ParseScript(in, "test");
+  ReplayRun run;
+  std::ostringstream log;
+  host::HeadlessHost headless(script, log,
+                              [&](const pc::Video& video, const std::string& file) { run.shots[file] = CopyFrame(video); });
+  run.result = headless.Run(config, app::KorvelMain);
+  run.lastLine = host::DescribeEnd(run.result).lastLine;
+  run.log = log.str() + run.lastLine + "\n";
+  return run;
+}
+
+}  // namespace testing_support
