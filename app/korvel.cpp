@@ -1,6 +1,7 @@
 #include "app/korvel.h"
 
 #include "app/detection.h"
+#include "app/farewell.h"
 #include "app/shared.h"
 #include "app/title.h"
 #include "screen/program.h"
@@ -18,8 +19,10 @@ void KorvelMain() {
   screen::StartServices();
   StartProgramVariables();
   ShowTitleScreen();
-  DetectMouse();
-  screen::EndProgram();
+  if (DetectMouse()) {
+    // The workbench runs here.
+  }
+  ShowFarewellScreen();
 }
 
 }  // namespace app

@@ -1,0 +1,34 @@
+#include "app/message_line.h"
+
+#include "app/print_at.h"
+#include "app/shared.h"
+#include "screen/numbers.h"
+#include "screen/timing.h"
+
+namespace app {
+
+namespace {
+
+constexpr int16_t kWindowWidth = 48;
+constexpr int16_t kWindowRow = 59, kWindowColumn = 17, kWindowColour = 2;
+constexpr float kCallsPerMove = 8;
+
+// The window starts one character further on, and at the first again after the last.
+void StepMessagePos() {
+  vars.messagePos = vars.messagePos + 1.0f;
+  if (vars.messagePos > screen::IntegerToReal(screen::TextLength(vars.messageText))) vars.messagePos = 1.0f;
+}
+
+}  // namespace
+
+void AdvanceMessageLine() {
+  vars.messageTick = vars.messageTick + 1.0f;
+  if (vars.messageTick != kCallsPerMove) return;
+  vars.messageWindow = screen::SubText(vars.messageText, screen::RoundToInteger(vars.messagePos), kWindowWidth);
+  StepMessagePos();
+  PrintAt(kWindowRow, kWindowColumn, kWindowColour, vars.messageWindow, screen::LineEnd::No);
+  screen::BusyWait(vars.delayCount);
+  vars.messageTick = 0.0f;
+}
+
+}  // namespace app
