@@ -1,0 +1,187 @@
+// Keys, pauses, random numbers, the program reset and the end.
+#include <gtest/gtest.h>
+
+#include "app/shared.h"
+#include "host/keys.h"
+#include "screen/display.h"
+#include "screen/keyboard.h"
+#include "screen/program.h"
+#include "screen/random.h"
+#include "screen/service_state.h"
+#include "screen/timing.h"
+#include "tests/support/test_machine.h"
+
+namespace {
+
+using testing_support::TestMachine;
+
+void Press(pc::Pc& pc, std::optional<pc::KeyEvent> event) {
+  pc.keyboard.KeyDown();
+  if (event) pc.keyboard.Push(*event);
+}
+
+std::optional<pc::KeyEvent> Named(host::NamedKey key, host::Modifiers m = {}) {
+  return host::TranslateKey({.named = key}, m);
+}
+
+TEST(PollKey, GivesOneCharacterOrZeroAndTheScanCode) {
+  using host::NamedKey;
+  struct Case {
+    std::optional<pc::KeyEvent> event;
+    std::string text;
+  };
+  const Case cases[] = {
+      {host::CharacterEvent('q'), "q"},
+      {host::CharacterEvent('Q'), "Q"},
+      {Named(NamedKey::Enter), "\r"},
+      {Named(NamedKey::Esc), "\x1b"},
+      {Named(NamedKey::F1), std::string{'\0', 59}},
+      {Named(NamedKey::Up), std::string{'\0', 72}},  // reported with 224 by the cursor block
+      {Named(NamedKey::F12, {.alt = true}), std::string{'\0', char(140)}},
+      {Named(NamedKey::Tab, {.shift = true}), std::string{'\0', 15}},
+      {Named(NamedKey::Left, {.ctrl = true}), std::string{'\0', 115}},
+      {host::TranslateKey({.character = 'x'}, {.alt = true}), std::string{'\0', 45}},
+      {Named(NamedKey::Up, {.ctrl = true}), ""},  // not a key of the classic set
+      {Named(NamedKey::Left, {.alt = true}), ""},
+      {pc::KeyEvent{224, 0}, "\xe0"},  // the character alpha, not a key of the cursor block
+  };
+  for (const Case& c : cases) {
+    TestMachine m;
+    ASSERT_TRUE(c.event.has_value()) << c.text;
+    Press(m.pc, c.event);
+    EXPECT_EQ(screen::PollKey(), c.text);
+    EXPECT_EQ(screen::PollKey(), "");
+  }
+}
+
+TEST(PollKey, ModifierAloneGivesNothing) {
+  TestMachine m;
+  Press(m.pc, Named(host::NamedKey::Shift));
+  EXPECT_EQ(screen::PollKey(), "");
+  EXPECT_EQ(m.pc.keyboard.keyDowns(), 1u);
+}
+
+pc::Cycles Seconds(double s) { return pc::SecondsToCycles(s); }
+
+TEST(SleepSeconds, CountsTicksFromTheNextTick) {
+  EXPECT_EQ(screen::PauseTicks(2), 36);
+  EXPECT_EQ(screen::PauseTicks(4), 73);
+  EXPECT_EQ(screen::PauseTicks(3), 55);  // 18.2 x 3 = 54.6
+  EXPECT_EQ(screen::PauseTicks(0), 0);
+  EXPECT_EQ(screen::PauseTicks(-1), 0);
+  EXPECT_EQ(screen::PauseTicks(131072), 0);
+  for (pc::Cycles phase : {pc::Cycles(0), pc::Cycles(1), pc::kCyclesPerTick - 1}) {
+    TestMachine m;
+    m.pc.clock.Spend(phase);
+    const pc::Cycles start = m.pc.clock.Now();
+    screen::SleepSeconds(2);
+    const double lasted = pc::CyclesToSeconds(m.pc.clock.Now() - start);
+    EXPECT_GE(lasted, 1.92);
+    EXPECT_LE(lasted, 1.98);
+    EXPECT_EQ(m.pc.clock.Now() % pc::kCyclesPerTick, 0);
+  }
+}
+
+TEST(SleepSeconds, AKeyGoingDownEndsItAndStaysInTheBuffer) {
+  TestMachine m;
+  m.At(Seconds(1.0), [](pc::Pc& pc) { Press(pc, host::CharacterEvent('z')); });
+  screen::SleepSeconds(2);
+  EXPECT_NEAR(pc::CyclesToSeconds(m.pc.clock.Now()), 1.0, 0.001);
+  EXPECT_EQ(screen::PollKey(), "z");
+}
+
+TEST(SleepSeconds, ShiftAloneEndsItWithNothingInTheBuffer) {
+  TestMachine m;
+  m.At(Seconds(0.5), [](pc::Pc& pc) { Press(pc, Named(host::NamedKey::Shift)); });
+  screen::SleepSeconds(4);
+  EXPECT_NEAR(pc::CyclesToSeconds(m.pc.clock.Now()), 0.5, 0.001);
+  EXPECT_EQ(screen::PollKey(), "");
+}
+
+TEST(SleepSeconds, AKeyWaitingBeforeThePauseDoesNotShortenIt) {
+  TestMachine m;
+  Press(m.pc, host::CharacterEvent('a'));
+  screen::SleepSeconds(2);
+  EXPECT_GT(pc::CyclesToSeconds(m.pc.clock.Now()), 1.9);
+  EXPECT_EQ(screen::PollKey(), "a");
+}
+
+TEST(SleepSeconds, WithoutATickLimitOnlyAKeyEndsIt) {
+  TestMachine m;
+  m.At(Seconds(100), [](pc::Pc& pc) { Press(pc, Named(host::NamedKey::Esc)); });
+  screen::SleepSeconds(0);
+  EXPECT_NEAR(pc::CyclesToSeconds(m.pc.clock.Now()), 100, 0.001);
+}
+
+TEST(BusyWait, CountsWholeIterations) {
+  TestMachine m;
+  const pc::Cycles per = pc::CostOf(pc::Work::DelayIteration);
+  const std::pair<float, pc::Cycles> cases[] = {{1, per}, {100, 100 * per}, {800, 800 * per}, {0.5f, 0}, {2.5f, 2 * per}};
+  for (auto [count, cost] : cases) {
+    const pc::Cycles before = m.pc.clock.Now();
+    screen::BusyWait(count);
+    EXPECT_EQ(m.pc.clock.Now() - before, cost) << count;
+  }
+}
+
+TEST(Random, FollowsTheGeneratorFromItsStartState) {
+  TestMachine m;
+  EXPECT_EQ(screen::RandomUnit(1.0f), 11837123.0f / 16777216.0f);
+  EXPECT_EQ(screen::RandomUnit(1.0f), 8949370.0f / 16777216.0f);
+  EXPECT_EQ(screen::RandomUnit(1.0f), 9722709.0f / 16777216.0f);
+  EXPECT_EQ(screen::Services().randomState, 9722709u);
+  EXPECT_EQ(screen::RandomUnit(0.0f), 9722709.0f / 16777216.0f);
+  EXPECT_EQ(screen::Services().randomState, 9722709u);
+}
+
+TEST(Random, ReseedKeepsTheLowBits) {
+  TestMachine m({.mouseInstalled = true, .startTimeOfDay = 12 * 360000});
+  EXPECT_EQ(screen::ReadClockSeconds(), 43200.0f);
+  screen::ReseedFromClock();
+  EXPECT_EQ(screen::Services().randomState, 0x58E500u);
+  // Two draws within one tick still differ: the low bits run on.
+  const float first = screen::RandomUnit(1.0f);
+  screen::ReseedFromClock();
+  EXPECT_NE(screen::RandomUnit(1.0f), first);
+}
+
+TEST(Random, NegativeArgumentReseedsFromItsBits) {
+  TestMachine m;
+  const float a = screen::RandomUnit(-3.0f);
+  screen::RandomUnit(1.0f);
+  EXPECT_EQ(screen::RandomUnit(-3.0f), a);
+}
+
+TEST(ResetProgramState, ClearsEveryVariableButKeepsTheGenerator) {
+  TestMachine m;
+  app::vars.bandStep = 3;
+  app::vars.valueText = "47";
+  app::vars.messagePos = 12;
+  app::vars.lineAX = 5;
+  screen::SetProgramVariablesReset([] { app::vars = app::ProgramVariables{}; });
+  screen::Services().colourTableNext = 7;
+  screen::RandomUnit(1.0f);
+  const uint32_t state = screen::Services().randomState;
+  screen::ResetProgramState();
+  EXPECT_EQ(app::vars.bandStep, 0);
+  EXPECT_EQ(app::vars.valueText, "");
+  EXPECT_EQ(app::vars.messagePos, 0);
+  EXPECT_EQ(app::vars.lineAX, 0);
+  EXPECT_EQ(screen::Services().colourTableNext, 0);
+  EXPECT_EQ(screen::Services().randomState, state);
+}
+
+TEST(EndProgram, RestoresTheStartModeAndExitsWithZero) {
+  TestMachine m;
+  screen::SetScreenMode(12);
+  try {
+    screen::EndProgram();
+    FAIL();
+  } catch (const pc::ProgramExit& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+  EXPECT_EQ(m.pc.video.mode(), pc::VideoMode::Text80x25);
+  EXPECT_EQ(m.displayChanges.back(), "mode 03h text 80x25");
+}
+
+}  // namespace
