@@ -33,9 +33,20 @@ std::optional<int> ParseButton(const std::string& text) {
   return std::nullopt;
 }
 
+// Text is printable characters in UTF-8, with tabs; anything else is taken for binary data.
 bool IsTextLine(const std::string& line) {
-  for (const unsigned char c : line)
-    if ((c < 32 && c != '\t' && c != '\r') || c == 127) return false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const auto c = uint8_t(line[i]);
+    if (c < 0x80) {
+      if ((c < 32 && c != '\t' && c != '\r') || c == 127) return false;
+      continue;
+    }
+    const int continuation = c >= 0xf5 ? -1 : c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc2 ? 1 : -1;
+    if (continuation < 0 || i + continuation >= line.size()) return false;
+    for (int k = 1; k <= continuation; ++k)
+      if ((uint8_t(line[i + k]) & 0xc0) != 0x80) return false;
+    i += continuation;
+  }
   return true;
 }
 

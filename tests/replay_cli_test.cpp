@@ -1,0 +1,120 @@
+// korvel-replay from the command line: bad scripts give one message naming the line and exit
+// status 2, and write nothing; good ones run.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+class ReplayCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("korvel-replay-test-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Write(const std::string& name, const std::string& content) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+
+  Result Run(const std::string& args) {
+    const std::string command = "cd '" + dir_.string() + "' && '" KORVEL_REPLAY "' " + args + " 2>stderr.txt";
+    Result r{};
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) r.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(dir_ / "stderr.txt");
+    r.err.assign(std::istreambuf_iterator<char>(err), {});
+    return r;
+  }
+
+  size_t FilesBesidesScripts() {
+    size_t n = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name != "stderr.txt" && !name.starts_with("script")) ++n;
+    }
+    return n;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
+  struct Case {
+    std::string script;
+    std::string message;  // a part of the one line on stderr
+  };
+  const std::string longLine(5000, 'x');
+  const Case cases[] = {
+      {"shot a.png\nwait 1s\njump 3\nshot b.png\n", ":3: unknown command 'jump'"},
+      {"wait 1\n", ":1: bad duration '1'"},
+      {"wait -1s\n", ":1: bad duration"},
+      {"wait 1.5.2s\n", ":1: bad duration"},
+      {"wait 1s 2s\n", ":1: wait takes one duration"},
+      {"# fine\nkey Hyper\n", ":2: unknown key name 'Hyper'"},
+      {"key Ctrl+\n", ":1: unknown key name"},
+      {"mouse 10 ten\n", ":1: mouse coordinates must be whole numbers"},
+      {"mouse 10\n", ":1: mouse takes two coordinates"},
+      {"mouse 1e3 4\n", ":1: mouse coordinates must be whole numbers"},
+      {"click middle\n", ":1: click takes a button"},
+      {"shot no/such/folder/a.png\n", ":1: no folder"},
+      {"shot\n", ":1: shot takes a file name"},
+      {"", ": the script is empty"},
+      {std::string("wait 1s\n\x89PNG\r\n\x1a\n\0\0\0", 19), ":2: not a line of text"},
+      {"wait 1s\n" + longLine + "\n", ":2: line too long"},
+  };
+  for (const Case& c : cases) {
+    Write("script.txt", c.script);
+    const Result r = Run("script.txt");
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "") << c.message;
+    EXPECT_EQ(FilesBesidesScripts(), 0u) << c.message;
+  }
+}
+
+TEST_F(ReplayCli, BadCommandLinesAreRefused) {
+  Write("script.txt", "wait 1s\n");
+  for (const char* args : {"", "--clock 25:00:00.00 script.txt", "--clock 12:00 script.txt", "--fast script.txt",
+                           "script.txt other.txt", "missing.txt"})
+    EXPECT_EQ(Run(args).status, 2) << args;
+}
+
+TEST_F(ReplayCli, RunsAScriptAndWritesItsShots) {
+  Write("script.txt", "wait 60s\nshot title.png\n");
+  const Result r = Run("--clock 23:59:59.00 script.txt");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "0.000201 mode 13h 320x200 256 colours\nrunning\n");
+  EXPECT_TRUE(fs::exists(dir_ / "title.png"));
+  EXPECT_EQ(FilesBesidesScripts(), 1u);
+}
+
+TEST_F(ReplayCli, ReadsTheScriptFromStandardInput) {
+  Write("script.txt", "wait 1s\n");
+  const Result r = Run("- < script.txt");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), "running\n");
+}
+
+}  // namespace
