@@ -1,0 +1,60 @@
+#include "host/sdl/bell.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace host {
+
+void BellTone::Fill(std::span<int16_t> out) {
+  const double step = kPitchHz / sampleRate_;
+  size_t i = 0;
+  for (; i < out.size() && remaining_ > 0; ++i, --remaining_) {
+    out[i] = phase_ < 0.5 ? kAmplitude : int16_t(-kAmplitude);
+    phase_ += step;
+    if (phase_ >= 1.0) phase_ -= 1.0;
+  }
+  std::fill(out.begin() + ptrdiff_t(i), out.end(), int16_t(0));
+}
+
+AudioBell::~AudioBell() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioBell::Open() {
+  // On its own: a failing audio driver must not keep the window from opening.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  audioStarted_ = true;
+  SDL_AudioSpec want{}, have{};
+  want.freq = 48000;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  want.callback = Mix;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!device_) return false;
+  tone_.emplace(have.freq);
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void AudioBell::Ring() {
+  if (!device_) return;
+  SDL_LockAudioDevice(device_);
+  tone_->Ring();
+  SDL_UnlockAudioDevice(device_);
+}
+
+void AudioBell::Mix(void* self, uint8_t* stream, int bytes) {
+  auto* bell = static_cast<AudioBell*>(self);
+  const std::span<int16_t> out(reinterpret_cast<int16_t*>(stream), size_t(bytes) / sizeof(int16_t));
+  if (bell->tone_) {
+    bell->tone_->Fill(out);
+  } else {
+    std::fill(out.begin(), out.end(), int16_t(0));
+  }
+}
+
+}  // namespace host

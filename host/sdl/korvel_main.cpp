@@ -1,0 +1,49 @@
+// korvel: runs KORVEL in a window, in real time.
+//
+//   korvel [--no-mouse]
+//
+// --no-mouse runs it on a machine without a mouse driver. Exit status: the program's own (0
+// at its end, or when the window is closed), 1 when it stopped with an error, 2 when no
+// window could be opened or the command line is wrong.
+#include <ctime>
+#include <iostream>
+#include <string>
+
+#include "app/korvel.h"
+#include "host/sdl/sdl_host.h"
+
+namespace {
+
+// The machine's clock starts at the local time of day.
+int LocalTimeOfDay() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return 0;
+  return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  pc::MachineConfig config{.startTimeOfDay = LocalTimeOfDay()};
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--no-mouse") {
+      config.mouseInstalled = false;
+    } else {
+      std::cerr << "korvel: unexpected argument " << argv[i] << "\nusage: korvel [--no-mouse]\n";
+      return 2;
+    }
+  }
+  host::SdlHost window;
+  std::string error;
+  if (!window.Open(error)) {
+    std::cerr << "korvel: " << error << "\n";
+    return 2;
+  }
+  const pc::RunResult result = window.Run(config, app::KorvelMain);
+  if (result.end == pc::RunResult::End::Failed) {
+    std::cerr << "korvel: " << result.message << "\n";
+    return 1;
+  }
+  return result.code;
+}

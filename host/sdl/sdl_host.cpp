@@ -1,0 +1,213 @@
+#include "host/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "host/keys.h"
+#include "host/sdl/frame.h"
+#include "host/sdl/sdl_keys.h"
+
+namespace host {
+
+namespace {
+
+// Input is looked at about once per millisecond of machine time.
+constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 1000;
+
+// The offscreen and dummy drivers show nothing; SDL falls back to them when there is no
+// display, so they are taken only when the user asked for them.
+bool ShowsNothing(const char* driver) {
+  if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return !asked || std::strstr(asked, driver) == nullptr;
+}
+
+// The largest whole-number multiple of 640x480 that fits the desktop.
+int OpeningScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::max(1, std::min(usable.w / SdlHost::kLogicalWidth, usable.h / SdlHost::kLogicalHeight));
+}
+
+}  // namespace
+
+SdlHost::~SdlHost() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlHost::Open(std::string& error) {
+  constexpr const char* kHeadless = "use korvel-replay to run KORVEL without a display";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display to open a window on (") + SDL_GetError() + "); " + kHeadless;
+    return false;
+  }
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    error = std::string("no display to open a window on; ") + kHeadless;
+    return false;
+  }
+  const int scale = OpeningScale();
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth * scale,
+                             kLogicalHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kLogicalWidth / 2, kLogicalHeight / 2);
+  SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
+    frameInterval_ = 1.0 / mode.refresh_rate;
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  Present(WallNow());
+  return true;
+}
+
+pc::RunResult SdlHost::Run(pc::MachineConfig config, void (*program)()) {
+  pc::Pc pc(*this, config);
+  pc_ = &pc;
+  const pc::RunResult result = pc::Run(pc, program);
+  pc_ = nullptr;
+  return result;
+}
+
+pc::Cycles SdlHost::Reach(pc::Cycles now) {
+  WaitUntil(pacer_.Due(now, WallNow()));
+  if (!bellOpened_ && programShown_) {
+    // Once the program's first frame is up, so that a slow sound system does not delay it.
+    bellOpened_ = true;
+    bell_.Open();
+  }
+  return now + kServiceInterval;
+}
+
+void SdlHost::Bell(pc::Cycles) { bell_.Ring(); }
+
+void SdlHost::DisplayChanged(pc::Cycles, const char*) { redraw_ = true; }
+
+double SdlHost::WallNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+// Delivers input and shows frames until the wall clock reaches `due`, sleeping in the event
+// wait in between.
+void SdlHost::WaitUntil(double due) {
+  SDL_Event event;
+  while (true) {
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+    const double wall = WallNow();
+    PresentIfDue(wall);
+    if (wall >= due) return;
+    const double wake = std::min(due, NextFrameAt());
+    if (SDL_WaitEventTimeout(&event, std::max(1, TimeoutMs(wake - wall)))) HandleEvent(event);
+  }
+}
+
+void SdlHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: throw pc::HostStop{0};
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        redraw_ = true;
+      break;
+    case SDL_KEYDOWN: HandleKeyDown(event.key); break;
+    case SDL_TEXTINPUT: HandleText(event.text.text); break;
+    case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      MovePointer(event.button.x, event.button.y);
+      if (pc_ && (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT))
+        pc_->mouse.SetButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    default: break;
+  }
+}
+
+// Every key going down counts, its repeats too: a held key types on, as on a PC.
+void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  const KeyDownAction action = ActOnKeyDown(key.keysym);
+  dropText_ = action.dropText;
+  if (action.toggleFullScreen) {
+    if (!key.repeat) {
+      const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    return;
+  }
+  if (!pc_) return;
+  pc_->keyboard.KeyDown();
+  if (action.event) pc_->keyboard.Push(*action.event);
+}
+
+// The key that typed the text was counted when it went down.
+void SdlHost::HandleText(const char* text) {
+  if (!pc_ || std::exchange(dropText_, false)) return;
+  for (const char32_t c : DecodeUtf8(text))
+    if (const auto event = CharacterEvent(c)) pc_->keyboard.Push(*event);
+}
+
+// From the 4:3 screen to the mode's pixels. Positions in the letterbox lie outside it.
+void SdlHost::MovePointer(int x, int y) {
+  if (!pc_) return;
+  const pc::Video& video = pc_->video;
+  const int sx = std::clamp(x, 0, kLogicalWidth - 1), sy = std::clamp(y, 0, kLogicalHeight - 1);
+  pc_->mouse.MoveTo(sx * video.width() / kLogicalWidth, sy * video.height() / kLogicalHeight);
+}
+
+bool SdlHost::FrameChanged() const {
+  if (redraw_) return true;
+  if (!pc_) return false;
+  return pc_->video.changes() != shownChanges_ || pc_->mouse.cursorShown() != shownCursor_ ||
+         (shownCursor_ && pc_->mouse.cursorChanges() != shownCursorChanges_);
+}
+
+// A changed screen is shown at most once per display refresh.
+double SdlHost::NextFrameAt() const {
+  return FrameChanged() ? lastFrame_ + frameInterval_ : std::numeric_limits<double>::infinity();
+}
+
+void SdlHost::PresentIfDue(double wall) {
+  if (wall >= NextFrameAt()) Present(wall);
+}
+
+void SdlHost::Present(double wall) {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (pc_) {
+    const pc::Video& video = pc_->video;
+    const pc::MouseDriver& mouse = pc_->mouse;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (FitTexture(video.width(), video.height()) && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+      auto* out = static_cast<Rgba*>(pixels);
+      const int pitchPixels = pitch / int(sizeof(Rgba));
+      ConvertFrame(video, ToRgba(video.palette(), video.paletteSize()), out, pitchPixels);
+      if (mouse.cursorShown()) DrawCursor(out, pitchPixels, video.width(), video.height(), mouse.x(), mouse.y());
+      SDL_UnlockTexture(texture_);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
+    shownChanges_ = video.changes();
+    shownCursor_ = mouse.cursorShown();
+    shownCursorChanges_ = mouse.cursorChanges();
+    programShown_ = true;
+  }
+  SDL_RenderPresent(renderer_);
+  lastFrame_ = wall;
+  redraw_ = false;
+}
+
+// A streaming texture of the mode's size, drawn with sharp pixels.
+bool SdlHost::FitTexture(int width, int height) {
+  if (texture_ && width == textureWidth_ && height == textureHeight_) return true;
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (!texture_) return false;
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  textureWidth_ = width, textureHeight_ = height;
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,72 @@
+#include "host/sdl/sdl_keys.h"
+
+#include <utility>
+
+#include "host/keys.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::pair<SDL_Keycode, NamedKey> kNamedKeys[] = {
+    {SDLK_RETURN, NamedKey::Enter}, {SDLK_KP_ENTER, NamedKey::Enter}, {SDLK_ESCAPE, NamedKey::Esc},
+    {SDLK_BACKSPACE, NamedKey::Backspace}, {SDLK_TAB, NamedKey::Tab},  {SDLK_F1, NamedKey::F1},
+    {SDLK_F2, NamedKey::F2},     {SDLK_F3, NamedKey::F3},       {SDLK_F4, NamedKey::F4},
+    {SDLK_F5, NamedKey::F5},     {SDLK_F6, NamedKey::F6},       {SDLK_F7, NamedKey::F7},
+    {SDLK_F8, NamedKey::F8},     {SDLK_F9, NamedKey::F9},       {SDLK_F10, NamedKey::F10},
+    {SDLK_F11, NamedKey::F11},   {SDLK_F12, NamedKey::F12},     {SDLK_UP, NamedKey::Up},
+    {SDLK_DOWN, NamedKey::Down}, {SDLK_LEFT, NamedKey::Left},   {SDLK_RIGHT, NamedKey::Right},
+    {SDLK_HOME, NamedKey::Home}, {SDLK_END, NamedKey::End},     {SDLK_PAGEUP, NamedKey::PgUp},
+    {SDLK_PAGEDOWN, NamedKey::PgDn}, {SDLK_INSERT, NamedKey::Ins}, {SDLK_DELETE, NamedKey::Del},
+};
+
+std::optional<NamedKey> NamedKeyOfSdl(SDL_Keycode code) {
+  for (const auto& [sdl, named] : kNamedKeys)
+    if (sdl == code) return named;
+  return std::nullopt;
+}
+
+Modifiers ModifiersOf(Uint16 mod) {
+  return {.shift = (mod & KMOD_SHIFT) != 0, .ctrl = (mod & KMOD_CTRL) != 0, .alt = (mod & KMOD_ALT) != 0};
+}
+
+// Ctrl or Alt alone makes a chord; Ctrl with Alt, or AltGr, is how some layouts type
+// characters, which text input then gives.
+bool IsChord(Uint16 mod) {
+  const bool ctrl = (mod & KMOD_CTRL) != 0, alt = (mod & KMOD_ALT) != 0;
+  return ctrl != alt && (mod & KMOD_MODE) == 0;
+}
+
+}  // namespace
+
+KeyDownAction ActOnKeyDown(const SDL_Keysym& key) {
+  const Modifiers m = ModifiersOf(key.mod);
+  const std::optional<NamedKey> named = NamedKeyOfSdl(key.sym);
+  if (named == NamedKey::Enter && m.alt) return {.toggleFullScreen = true, .dropText = true, .event = std::nullopt};
+  if (named) return {.toggleFullScreen = false, .dropText = false, .event = TranslateKey({.named = *named}, m)};
+  if (!IsChord(key.mod)) return {};
+  KeyDownAction action{.toggleFullScreen = false, .dropText = true, .event = std::nullopt};
+  if (key.sym >= 32 && key.sym < 127)
+    if (const auto us = UsKeyOf(char(key.sym))) action.event = TranslateKey({.character = us->first}, m);
+  return action;
+}
+
+std::u32string DecodeUtf8(const char* text) {
+  std::u32string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    const int length = *p < 0x80 ? 1 : (*p >> 5) == 0x6 ? 2 : (*p >> 4) == 0xE ? 3 : (*p >> 3) == 0x1E ? 4 : 0;
+    if (length == 0) {
+      ++p;
+      continue;
+    }
+    char32_t c = length == 1 ? *p : char32_t(*p & (0x7F >> length));
+    int i = 1;
+    for (; i < length && (p[i] & 0xC0) == 0x80; ++i) c = c << 6 | (p[i] & 0x3F);
+    if (i == length) out.push_back(c);
+    p += i;
+  }
+  return out;
+}
+
+}  // namespace host

@@ -1,0 +1,25 @@
+#pragma once
+// What a key of the SDL keyboard does on the PC. Printable characters come from SDL's text
+// input (keyboard layout, Shift and Caps Lock applied); a key down gives the events of the
+// named keys and of Ctrl and Alt chords, whose own text input is then dropped.
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+
+#include "pc/keyboard.h"
+
+namespace host {
+
+struct KeyDownAction {
+  bool toggleFullScreen = false;  // Alt+Enter: the window's, never the program's
+  bool dropText = false;          // the text input of this key is not to be typed
+  std::optional<pc::KeyEvent> event;
+};
+
+KeyDownAction ActOnKeyDown(const SDL_Keysym& key);
+
+// The code points of a UTF-8 text as SDL's text input gives it; a malformed byte is skipped.
+std::u32string DecodeUtf8(const char* text);
+
+}  // namespace host
