@@ -1,31 +1,17 @@
 #pragma once
-// The mouse driver's default graphics cursor, the classic arrow: every host draws it over
-// the frame at the driver's position while the cursor is shown, never into video memory.
-// 'X' is a black pixel, '.' a white one, anything else leaves the screen as it is; the hot
-// spot, the driver's position, is the top left pixel.
+// The mouse driver's graphics cursor, the classic arrow: every host draws it over the frame
+// at the driver's position while the cursor is shown, never into video memory. 'B' is a
+// black pixel of the outline, 'W' a white one, anything else leaves the screen as it is; the
+// hot spot, the driver's position, is the tip at the top left.
 #include <array>
 #include <string_view>
 
 namespace host {
 
-inline constexpr int kCursorWidth = 16;
-inline constexpr std::array<std::string_view, 16> kCursorArrow = {
-    "XX",
-    "X.X",
-    "X..X",
-    "X...X",
-    "X....X",
-    "X.....X",
-    "X......X",
-    "X.......X",
-    "X........X",
-    "X.....XXXXX",
-    "X..X..X",
-    "X.X X..X",
-    "XX  X..X",
-    "     X..X",
-    "     X..X",
-    "      XXXX",
+inline constexpr std::array<std::string_view, 17> kCursorArrow = {
+    "B",          "BB",          "BWB",      "BWWB",     "BWWWB",       "BWWWWB",
+    "BWWWWWB",    "BWWWWWWB",    "BWWWWWWWB", "BWWWWWWWWB", "BWWWWWBBBBB", "BWWBWWB",
+    "BWB BWWB",   "BB  BWWB",    "B    BWWB", "     BWWB",  "      BB",
 };
 
 }  // namespace host

@@ -3,6 +3,7 @@
 // palette is the mode's palette (a 6-bit level L shown as round(L x 255 / 63)).
 #include <string>
 
+#include "host/frame.h"
 #include "pc/video.h"
 
 namespace host {
@@ -10,7 +11,5 @@ namespace host {
 // Writes the shot to `file` through a temporary file, so that a failed write leaves nothing
 // half-written. Throws std::runtime_error on failure.
 void WriteShot(const pc::Video& video, const std::string& file);
-
-inline uint8_t LevelTo8Bit(uint8_t level) { return uint8_t((level * 255 + 31) / 63); }
 
 }  // namespace host

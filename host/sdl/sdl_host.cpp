@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "host/keys.h"
-#include "host/sdl/frame.h"
+#include "host/frame.h"
 #include "host/sdl/sdl_keys.h"
 
 namespace host {
@@ -182,9 +182,9 @@ void SdlHost::Present(double wall) {
     void* pixels = nullptr;
     int pitch = 0;
     if (FitTexture(video.width(), video.height()) && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-      auto* out = static_cast<Rgba*>(pixels);
-      const int pitchPixels = pitch / int(sizeof(Rgba));
-      ConvertFrame(video, ToRgba(video.palette(), video.paletteSize()), out, pitchPixels);
+      auto* out = static_cast<Pixel32*>(pixels);
+      const int pitchPixels = pitch / int(sizeof(Pixel32));
+      ConvertFrame(video, ToPixels32(video.palette(), video.paletteSize(), ChannelOrder::Argb), out, pitchPixels);
       if (mouse.cursorShown()) DrawCursor(out, pitchPixels, video.width(), video.height(), mouse.x(), mouse.y());
       SDL_UnlockTexture(texture_);
       SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
