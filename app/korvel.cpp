@@ -4,6 +4,7 @@
 #include "app/farewell.h"
 #include "app/shared.h"
 #include "app/title.h"
+#include "app/workbench.h"
 #include "screen/program.h"
 #include "screen/service_state.h"
 
@@ -19,9 +20,7 @@ void KorvelMain() {
   screen::StartServices();
   StartProgramVariables();
   ShowTitleScreen();
-  if (DetectMouse()) {
-    // The workbench runs here.
-  }
+  if (DetectMouse()) RunWorkbench();
   ShowFarewellScreen();
 }
 

@@ -1,0 +1,161 @@
+#include "app/bands.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/colour_list.h"
+#include "app/shared.h"
+#include "screen/display.h"
+#include "screen/numbers.h"
+#include "screen/shapes.h"
+#include "screen/text.h"
+
+namespace app {
+
+namespace {
+
+using screen::LineEnd;
+
+struct DigitRow {
+  int16_t colour;
+  const char* name;
+  const char* digit;
+  const char* label;
+};
+
+constexpr DigitRow kDigitRows[] = {
+    {0, "Black ", "0", "(0)"},  {6, "Brown ", "1", "(1)"},  {4, "Red ", "2", "(2)"},    {12, "Orange ", "3", "(3)"},
+    {14, "Yellow ", "4", "(4)"}, {2, "Green ", "5", "(5)"},  {1, "Blue ", "6", "(6)"},  {5, "Violet ", "7", "(7)"},
+    {8, "Gray ", "8", "(8)"},   {15, "White ", "9", "(9)"},
+};
+
+// How a multiplier changes valueText: a suffix of zeros and a unit, or a division of the
+// number it holds.
+enum class Multiply { Append, DivideBy10, DivideBy100 };
+enum class Pick { Any, NotGoldEntry, GoldEntry };
+
+struct MultiplierRow {
+  int16_t colour;
+  Pick pick;
+  Multiply multiply;
+  const char* suffix;
+  const char* name;
+  const char* label;
+};
+
+constexpr MultiplierRow kMultiplierRows[] = {
+    {0, Pick::Any, Multiply::Append, ".0", "Black ", "(X 1)"},
+    {6, Pick::Any, Multiply::Append, "0", "Brown ", "(X 10)"},
+    {4, Pick::Any, Multiply::Append, "00", "Red ", "(X 100)"},
+    {12, Pick::Any, Multiply::Append, " K", "Orange ", "(X 1000)"},
+    {14, Pick::NotGoldEntry, Multiply::Append, "0 K", "Yellow", "(X 10,000)"},
+    {14, Pick::GoldEntry, Multiply::DivideBy10, "", "Gold ", "(\xf6 10)"},
+    {2, Pick::Any, Multiply::Append, "00 K", "Green ", "(X 100,000)"},
+    {1, Pick::Any, Multiply::Append, " M", "Blue ", "(X 1,000,000)"},
+    {5, Pick::Any, Multiply::Append, "0 M", "Violet ", "(X 10,000,000)"},
+    {8, Pick::Any, Multiply::Append, "00 M", "Gray ", "(X 100,000,000)"},
+    {7, Pick::Any, Multiply::DivideBy100, "", "Silver ", "(\xf6 100)"},
+};
+
+struct ToleranceRow {
+  int16_t colour;
+  const char* tolerance;
+  const char* name;
+};
+
+constexpr ToleranceRow kToleranceRows[] = {{11, "20%", "No Color"}, {7, "10%", "Silver"}, {14, "5%", "Gold"}, {4, "2%", "Red"}};
+
+template <class Row, size_t N, class Matches>
+const Row* FindRow(const Row (&rows)[N], Matches matches) {
+  const Row* row = std::find_if(std::begin(rows), std::end(rows), matches);
+  return row == std::end(rows) ? nullptr : row;
+}
+
+// Black is named in white, so that it shows on the black background.
+void SetNameColour() { screen::SetTextColour(vars.pickedColour == 0 ? 15 : vars.pickedColour); }
+
+int16_t BandRow() { return screen::RoundToInteger(24.0f + vars.bandStep); }
+
+void PrintNameAndLabel(const char* name, const char* label) {
+  screen::PrintText(name, LineEnd::No);
+  screen::SetTextColour(2);
+  screen::PrintText(label, LineEnd::Yes);
+}
+
+bool IsBand(float band) { return screen::CompareReals(vars.bandStep, band) == screen::Order::Equal; }
+
+// The pick point, two rows above the cursor, lies on the Gold entry's swatch.
+bool PickedOnGoldEntry() {
+  const int pickRow = vars.cursorY - 2;
+  return pickRow >= SwatchTop(kGoldEntry) && pickRow <= SwatchBottom(kGoldEntry);
+}
+
+bool PickMatches(Pick pick) {
+  switch (pick) {
+    case Pick::Any: return true;
+    case Pick::NotGoldEntry: return !PickedOnGoldEntry();
+    case Pick::GoldEntry: return PickedOnGoldEntry();
+  }
+  return false;
+}
+
+// The quotient's text without its sign blank.
+template <class Real>
+screen::Text QuotientText(Real quotient) {
+  return screen::SubText(screen::FormatNumber(quotient), 2, 32767);
+}
+
+}  // namespace
+
+void DecodeDigitBand() {
+  if (!IsBand(1.0f) && !IsBand(2.0f)) return;
+  SetNameColour();
+  const DigitRow* row = FindRow(kDigitRows, [](const DigitRow& r) { return r.colour == vars.pickedColour; });
+  if (!row) return;
+  vars.valueText = screen::ConcatText(vars.valueText, row->digit);
+  screen::LocateText(BandRow(), 44);
+  PrintNameAndLabel(row->name, row->label);
+}
+
+void DecodeMultiplierBand() {
+  SetNameColour();
+  screen::LocateText(BandRow(), 44);
+  vars.parsedValue = float(screen::ParseNumber(vars.valueText));
+  const MultiplierRow* row = FindRow(kMultiplierRows, [](const MultiplierRow& r) {
+    return r.colour == vars.pickedColour && PickMatches(r.pick);
+  });
+  if (!row) return;
+  switch (row->multiply) {
+    case Multiply::Append: vars.valueText = screen::ConcatText(vars.valueText, row->suffix); break;
+    case Multiply::DivideBy10: vars.valueText = QuotientText(screen::ParseNumber(vars.valueText) / 10.0); break;
+    case Multiply::DivideBy100: vars.valueText = QuotientText(float(vars.parsedValue / 100.0f)); break;
+  }
+  PrintNameAndLabel(row->name, row->label);
+}
+
+void DecodeToleranceBand() {
+  screen::SetTextColour(vars.pickedColour);
+  screen::LocateText(BandRow(), 44);
+  const ToleranceRow* row = FindRow(kToleranceRows, [](const ToleranceRow& r) { return r.colour == vars.pickedColour; });
+  if (row) {
+    vars.toleranceText = row->tolerance;
+    screen::PrintText(row->name, LineEnd::Yes);
+    screen::FloodFill(437, 127, vars.pickedColour, 8);
+  } else {
+    vars.toleranceText = "None";
+    screen::LocateText(BandRow(), 44);
+    screen::PrintText("No Color", LineEnd::Yes);
+  }
+  screen::SetTextColour(3);
+  screen::LocateText(29, 44);
+  screen::PrintText(screen::ConcatText(vars.valueText, screen::CharText(234)), LineEnd::Yes);
+  screen::SetTextColour(14);
+  screen::LocateText(30, 44);
+  screen::PrintText(screen::ConcatText(screen::CharText(241), " "), LineEnd::No);
+  screen::PrintText(vars.toleranceText, LineEnd::No);
+  screen::LocateText(40, 22);
+  screen::SetTextColour(14);
+  screen::PrintText("Press right button to check value of another resistor", LineEnd::No);
+}
+
+}  // namespace app

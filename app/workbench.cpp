@@ -1,0 +1,132 @@
+#include "app/workbench.h"
+
+#include "app/colour_list.h"
+#include "app/interaction.h"
+#include "app/print_at.h"
+#include "app/shared.h"
+#include "mouse/mouse.h"
+#include "screen/colour_table.h"
+#include "screen/lines.h"
+#include "screen/numbers.h"
+#include "screen/program.h"
+#include "screen/shapes.h"
+#include "screen/draw_macro.h"
+#include "screen/text.h"
+
+namespace app {
+
+namespace {
+
+using screen::LineEnd;
+
+constexpr const char* kWorkbenchNotice = "Read a 4-band resistor: click its colours band by band";
+
+constexpr const char* kMessages[] = {
+    "Be sure to look for other programs from Quorvex.",
+    "ZOBRICK v1.71....MIRADEN v1.2....KORVEL v1.5......Lots of VGA level programs.",
+    "Visit your local BBS often, and DONATE...DONATE...DONATE............",
+    "Only you can make sure your local BBS stays alive and healthy.......",
+    "Pick the bands left to right, then read the value beside the picture.......",
+};
+
+// 48 blanks, then each message followed by 10 blanks, then 10 more: the first message enters
+// from the right edge of the window and the text ends in 20 blanks.
+void AssembleMessageText() {
+  vars.messageText = screen::RepeatChar(48, 32);
+  for (const char* message : kMessages) {
+    vars.messageText = screen::ConcatText(vars.messageText, message);
+    vars.messageText = screen::ConcatText(vars.messageText, screen::RepeatChar(10, 32));
+  }
+  vars.messageText = screen::ConcatText(vars.messageText, screen::RepeatChar(10, 32));
+}
+
+void DrawFramesAndHelp() {
+  screen::DrawBox(0, 50, 639, 350, 14);
+  screen::DrawBox(3, 53, 636, 347, 4);
+  screen::DrawBox(6, 56, 633, 344, 15);
+  PrintAt(1, 33, 15, "KORVEL v1.5", LineEnd::No);
+  PrintAt(5, 16, 4, kWorkbenchNotice, LineEnd::Yes);
+  screen::DrawBox(0, 389, 639, 410, 6);
+  PrintAt(50, 2, 9, "Left button picks colors - Right button restarts program - Q key exits program", LineEnd::Yes);
+  PrintAt(51, 16, 12, "F key speeds up program - S key slows down program", LineEnd::Yes);
+  // Nested boxes sharing their top and bottom edges frame the message line.
+  for (vars.frameInset = 1.0f; vars.frameInset <= 124.0f; vars.frameInset = vars.frameInset + 3.0f)
+    screen::DrawBox(vars.frameInset, 460, 639.0f - vars.frameInset, 474, 6);
+}
+
+void DrawColourList() {
+  for (vars.entryNumber = 1.0f; vars.entryNumber <= float(kColourEntries); vars.entryNumber = vars.entryNumber + 1.0f) {
+    const float digit = vars.entryNumber - 1.0f;
+    vars.entryLabel = digit <= 9.0f ? screen::ConcatText(screen::ConcatText("(", screen::SubText(screen::FormatNumber(digit), 2, 32767)), ")")
+                                    : "";
+    const screen::ColourEntry entry = screen::ReadColourEntry();
+    vars.colourNumber = entry.colour;
+    vars.colourName = entry.name;
+    const int16_t colour = screen::RoundToInteger(vars.colourNumber);
+    const int16_t row = screen::RoundToInteger(8.0f + 2.0f * vars.entryNumber);
+    PrintAt(row, 3, colour, vars.colourName, LineEnd::Yes);
+    screen::LocateText(row, 13);
+    screen::PrintText(vars.entryLabel, LineEnd::No);
+    screen::FillBox(82, 52.0f + 16.0f * vars.entryNumber, 90, 67.0f + 16.0f * vars.entryNumber, colour);
+  }
+  // Black was drawn in black on black: its name and label again, in white.
+  PrintAt(10, 3, 15, "Black -", LineEnd::No);
+  screen::LocateText(10, 13);
+  screen::PrintText("(0)", LineEnd::Yes);
+}
+
+void DrawBandArc(int16_t x) { screen::DrawArc(x, 125, 25.0f, 8, 2.0f, 4.7124f, 1.5708f); }
+
+void DrawResistorPicture() {
+  screen::DrawArc(225, 125, 25.0f, 8, 2.0f);
+  screen::FloodFill(225, 125, 1, 8);
+  screen::RunDrawMacro("c6bm224,125l50d2r50u1l50");
+  screen::DrawLine(225, 100, 450, 100, 8);
+  screen::DrawLine(225, 150, 450, 150, 8);
+  DrawBandArc(450);
+  screen::RunDrawMacro("c6bm464,125r37d2l37u1r37");
+  for (int16_t x : {235, 255, 265, 285, 295, 315, 415, 435}) DrawBandArc(x);
+  for (int16_t x : {240, 270, 300, 340, 450}) screen::FloodFill(x, 125, 9, 8);
+}
+
+void DrawResultLabels() {
+  PrintAt(25, 20, 2, "1st Significant Color =", LineEnd::No);
+  PrintAt(26, 20, 2, "2nd Significant Color =", LineEnd::No);
+  PrintAt(27, 25, 2, "Multiplier Color =", LineEnd::No);
+  PrintAt(28, 26, 2, "Tolerance Color =", LineEnd::No);
+  PrintAt(29, 27, 2, "Resistor Value =", LineEnd::No);
+  PrintAt(30, 25, 2, "Tolerance Rating =", LineEnd::No);
+}
+
+// The cursor is held on the swatch strip; presses made while the screen was drawn are dropped.
+void HoldCursorAndPrompt() {
+  mouse::MouseSetLimits(85, 75, 85, 267);
+  mouse::MouseShowCursor();
+  PrintAt(40, 4, 2, "Current action--->", LineEnd::Yes);
+  PrintAt(40, 22, 14, "Click left button on color of first band", LineEnd::Yes);
+  int16_t discardedLeft = 0, discardedRight = 0;
+  mouse::MouseGetPressCounts(discardedLeft, discardedRight);
+}
+
+}  // namespace
+
+CycleEnd RunWorkbenchCycle() {
+  screen::ResetProgramState();
+  screen::ClearScreen();
+  vars.delayCount = 100.0f;
+  vars.messagePos = 1.0f;
+  AssembleMessageText();
+  DrawFramesAndHelp();
+  DrawColourList();
+  DrawResistorPicture();
+  DrawResultLabels();
+  HoldCursorAndPrompt();
+  return RunInteractionLoop();
+}
+
+void RunWorkbench() {
+  while (RunWorkbenchCycle() == CycleEnd::Restart) {
+  }
+}
+
+}  // namespace app
