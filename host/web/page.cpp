@@ -1,0 +1,32 @@
+#include "host/web/page.h"
+
+#include <emscripten.h>
+
+// The page's side lives in page.js, which the build puts in front of the program's script.
+EM_JS(void, korvel_present, (const uint8_t* rgba, int width, int height), {
+  korvelPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, korvel_bell, (), { korvelPage.bell(); });
+EM_JS(int, korvel_hidden, (), { return document.hidden ? 1 : 0; });
+EM_ASYNC_JS(void, korvel_wait_until_visible, (), { await korvelPage.visible(); });
+EM_ASYNC_JS(void, korvel_sleep, (int ms), { await korvelPage.sleep(ms); });
+EM_JS(void, korvel_wake, (), { korvelPage.wake(); });
+EM_JS(int, korvel_time_of_day, (), {
+  const t = new Date();
+  return ((t.getHours() * 60 + t.getMinutes()) * 60 + t.getSeconds()) * 100 + Math.floor(t.getMilliseconds() / 10);
+});
+EM_JS(void, korvel_show_end, (const char* line), { korvelPage.ended(UTF8ToString(line)); });
+
+namespace host::page {
+
+void Present(const uint8_t* rgba, int width, int height) { korvel_present(rgba, width, height); }
+void Bell() { korvel_bell(); }
+double WallSeconds() { return emscripten_get_now() / 1000.0; }
+bool Hidden() { return korvel_hidden() != 0; }
+void WaitUntilVisible() { korvel_wait_until_visible(); }
+void Sleep(int ms) { korvel_sleep(ms); }
+void Wake() { korvel_wake(); }
+int TimeOfDay() { return korvel_time_of_day(); }
+void ShowEnd(const std::string& line) { korvel_show_end(line.c_str()); }
+
+}  // namespace host::page

@@ -1,0 +1,27 @@
+#pragma once
+// What the program's host asks of the web page around it (host/web/page.js).
+#include <cstdint>
+#include <string>
+
+namespace host::page {
+
+// Paints a frame of width x height RGBA pixels on the canvas, resizing it to the mode.
+void Present(const uint8_t* rgba, int width, int height);
+// Sounds the bell, once the page has had a user gesture; silent before.
+void Bell();
+// The page's monotonic clock, in seconds.
+double WallSeconds();
+bool Hidden();
+// Yields to the browser until the page is visible again.
+void WaitUntilVisible();
+// Yields to the browser for `ms` milliseconds (0: for one turn of its event loop), or until
+// Wake is called, whichever comes first.
+void Sleep(int ms);
+// Ends a Sleep early: input has come.
+void Wake();
+// The local time of day in hundredths of a second since midnight.
+int TimeOfDay();
+// Says in one line that the program has ended and offers to start it again.
+void ShowEnd(const std::string& line);
+
+}  // namespace host::page

@@ -1,0 +1,13 @@
+#pragma once
+// Included ahead of every source of the web build (the web preset): the C++ library of
+// Debian's Emscripten 3.1.6 lacks std::bit_cast, which its compiler has as a builtin.
+#include <version>
+
+#if !defined(__cpp_lib_bit_cast)
+namespace std {
+template <class To, class From>
+constexpr To bit_cast(const From& from) noexcept {
+  return __builtin_bit_cast(To, from);
+}
+}  // namespace std
+#endif
