@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "app/korvel.h"
@@ -66,18 +65,18 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::ostringstream log;
-  host::HeadlessHost headless(script, log, host::WriteShot);
+  // The log goes out as it is made, so a run of any length holds none of it in memory.
+  host::HeadlessHost headless(script, std::cout, host::WriteShot);
   pc::RunResult result;
   try {
     result = headless.Run(config, app::KorvelMain);
   } catch (const std::exception& e) {  // a shot that could not be written
-    std::cout << log.str() << std::flush;
+    std::cout << std::flush;
     std::cerr << "korvel-replay: " << e.what() << "\n";
     return 2;
   }
   const host::ReplayOutcome outcome = host::DescribeEnd(result);
-  std::cout << log.str() << outcome.lastLine << "\n" << std::flush;
+  std::cout << outcome.lastLine << "\n" << std::flush;
   if (result.end == pc::RunResult::End::Failed) std::cerr << "korvel-replay: " << result.message << "\n";
   return outcome.status;
 }
