@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The web page in a real browser: builds the page (tools/build-web.sh) and korvel-replay,
+# installs playwright-core as package-lock.json pins it (npm ci; nothing to fetch when it is
+# already there), and runs the browser test in Debian's headless Chromium.
+#   KORVEL_CHROMIUM=/path/to/chromium   a browser other than the chromium on PATH
+# Needs Debian's emscripten, chromium, nodejs and npm, besides the packages of the build.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+bash tools/build-web.sh
+[ -f build/default/CMakeCache.txt ] || cmake --preset default >/dev/null
+cmake --build --preset default --target korvel-replay -j "$(nproc)"
+
+cd tests/web
+if ! npm ls --silent playwright-core >/dev/null 2>&1; then
+  npm ci --no-audit --no-fund --prefer-offline
+fi
+node --test browser_test.mjs
