@@ -110,6 +110,26 @@ TEST_F(ReplayCli, RunsAScriptAndWritesItsShots) {
   EXPECT_EQ(FilesBesidesScripts(), 1u);
 }
 
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(ReplayCli, TheSameScriptGivesTheSameShotsAndLog) {
+  // Through the title, a reading and into the line show, whose colours come from the clock.
+  Write("script.txt",
+        "key x\nwait 2.5s\nmouse 85 140\nclick left\nwait 300ms\nmouse 85 235\nclick left\nwait 1s\n"
+        "shot a1.png\nkey q\nwait 3s\nshot a2.png\n");
+  const Result first = Run("script.txt");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string shot1 = ReadFile(dir_ / "a1.png"), shot2 = ReadFile(dir_ / "a2.png");
+  ASSERT_FALSE(shot1.empty());
+  const Result second = Run("script.txt");
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_EQ(ReadFile(dir_ / "a1.png"), shot1);
+  EXPECT_EQ(ReadFile(dir_ / "a2.png"), shot2);
+}
+
 TEST_F(ReplayCli, ReadsTheScriptFromStandardInput) {
   Write("script.txt", "wait 1s\n");
   const Result r = Run("- < script.txt");
