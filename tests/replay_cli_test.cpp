@@ -82,6 +82,12 @@ TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
       {"", ": the script is empty"},
       {std::string("wait 1s\n\x89PNG\r\n\x1a\n\0\0\0", 19), ":2: not a line of text"},
       {"wait 1s\n" + longLine + "\n", ":2: line too long"},
+      {std::string(1 << 20, 'x'), ":1: line too long"},
+      {"wait 99999999999s\n", ":1: bad duration"},
+      {"mouse 40000 0\n", ":1: mouse coordinates must be whole numbers"},
+      {"key \xe9\n", ":1: not a line of text"},
+      {std::string("wait 1s\nkey a\0b\n", 16), ":2: not a line of text"},
+      {"shot script.txt/a.png\n", ":1: no folder"},
   };
   for (const Case& c : cases) {
     Write("script.txt", c.script);
