@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# The KORVEL window as its user meets it: on a virtual X display (Xvfb), with real X input
+# (xdotool) and screen captures (ImageMagick's import), compared with korvel-replay's shots
+# of the same input.
+#
+#   tests/window/run.sh [KORVEL] [KORVEL-REPLAY] [KORVEL-WINDOW-PROBE]
+#
+# Defaults: the programs of build/default. Captures, shots and logs go to build/window-test
+# (KORVEL_WINDOW_OUT to change it); a failed check leaves its capture there as
+# failed-NAME.png. Exit status 0 when every run went as it should.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+korvel=$(realpath "${1:-$root/build/default/host/korvel}")
+replay=$(realpath "${2:-$root/build/default/host/korvel-replay}")
+probe=$(realpath "${3:-$root/build/default/tests/window/korvel-window-probe}")
+out=${KORVEL_WINDOW_OUT:-$root/build/window-test}
+timeout=${KORVEL_WINDOW_TIMEOUT:-15}  # seconds that any one expected state may take to appear
+
+export SDL_AUDIODRIVER=dummy  # no sound device needed
+unset SDL_VIDEODRIVER         # the X display, never a driver that shows nothing
+
+for tool in Xvfb xdotool xwininfo import convert; do
+  command -v "$tool" >/dev/null || { echo "window test: $tool is missing (packages xvfb xdotool x11-utils imagemagick)"; exit 1; }
+done
+rm -rf "$out"
+mkdir -p "$out"
+
+# --- the display -----------------------------------------------------------------------------
+
+xvfb_pid=""
+korvel_pid=""
+cleanup() {
+  [ -n "$korvel_pid" ] && kill "$korvel_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A screen that a 2x window fits with room to spare: the window must open at scale 2.
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+[ -s "$out/display" ] || { echo "window test: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+export DISPLAY=":$(cat "$out/display")"
+
+fail() {
+  echo "window test FAILED: $*"
+  exit 1
+}
+
+# --- the program and its window ----------------------------------------------------------------
+
+window=""
+geometry=""
+run_name=""
+
+# start NAME [ARGS...]: starts korvel and waits for its window.
+start() {
+  run_name=$1
+  shift
+  "$korvel" "$@" >"$out/$run_name.log" 2>&1 &
+  korvel_pid=$!
+  window=""
+  for _ in $(seq $((timeout * 10))); do
+    window=$(xdotool search --onlyvisible --name '^KORVEL v1\.5$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "$run_name: no window titled \"KORVEL v1.5\" appeared"
+  local info x y w h
+  info=$(xwininfo -id "$window")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/.*Width: *//p' <<<"$info")
+  h=$(sed -n 's/.*Height: *//p' <<<"$info")
+  geometry="$x,$y,$w,$h"
+  echo "$run_name: window $window at $geometry"
+}
+
+# The window opens at the largest whole-number scale of 640x480 that fits the screen.
+expect_opening_scale() {
+  local info sw sh scale
+  info=$(xwininfo -root)
+  sw=$(sed -n 's/.*Width: *//p' <<<"$info")
+  sh=$(sed -n 's/.*Height: *//p' <<<"$info")
+  scale=$((sw / 640 < sh / 480 ? sw / 640 : sh / 480))
+  [ "${geometry#*,*,}" = "$((640 * scale)),$((480 * scale))" ] ||
+    fail "$run_name: on a ${sw}x$sh screen the window should open at $((640 * scale))x$((480 * scale)), not ${geometry#*,*,}"
+}
+
+# expect NAME MODE CHECK...: captures the screen until the window shows what the checks of
+# korvel-window-probe want, or fails after the timeout with what differed.
+expect() {
+  local name=$1 mode=$2
+  shift 2
+  local capture="$out/capture.ppm" deadline=$((SECONDS + timeout)) report
+  while true; do
+    kill -0 "$korvel_pid" 2>/dev/null || fail "$run_name: korvel ended before showing $name ($(cat "$out/$run_name.log"))"
+    import -window root -depth 8 "ppm:$capture"
+    if report=$("$probe" check "$capture" "$geometry" "$mode" "$@"); then
+      echo "  $name: as expected"
+      return 0
+    fi
+    if [ $SECONDS -ge $deadline ]; then
+      convert "$capture" "$out/failed-$name.png"
+      echo "$report"
+      fail "$run_name: the window did not show $name within ${timeout}s (capture: $out/failed-$name.png)"
+    fi
+    sleep 0.1
+  done
+}
+
+# expect_end SECONDS: korvel ends within that many seconds, with exit status 0.
+expect_end() {
+  local status=0
+  for _ in $(seq $(($1 * 20))); do
+    kill -0 "$korvel_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$korvel_pid" 2>/dev/null && fail "$run_name: korvel still runs $1 s after it should have ended"
+  wait "$korvel_pid" || status=$?
+  korvel_pid=""
+  [ "$status" -eq 0 ] || fail "$run_name: korvel ended with status $status ($(cat "$out/$run_name.log"))"
+  echo "  ended with status 0"
+}
+
+# The pointer over the centre of the mode's pixel (x, y), in the 640x480 mode.
+pointer_to() {
+  local point
+  point=$("$probe" point "$geometry" 640x480 "$1" "$2")
+  xdotool mousemove ${point}
+}
+
+# Keys go to the window under the pointer: there is no window manager to give focus.
+focus() {
+  pointer_to 320 240
+  xdotool windowfocus "$window" 2>/dev/null || true
+}
+
+key() { xdotool key --delay 30 "$@"; }
+
+# --- the shots to compare with -------------------------------------------------------------------
+
+# The colour list: the cursor row that picks the middle of each swatch (the pick point is
+# two rows above the cursor), at x 85 where the cursor is held.
+declare -A row_of=([Black]=77 [Brown]=93 [Red]=109 [Orange]=125 [Yellow]=141 [Green]=157 [Blue]=173
+                   [Violet]=189 [Gray]=205 [White]=221 [Gold]=237 [Silver]=253 [None]=267)
+
+shots="$out/shots"
+mkdir -p "$shots"
+script="$out/run.replay"
+{
+  echo "wait 1s"
+  echo "shot $shots/title.png"
+  echo "key x"
+  echo "wait 1s"
+  echo "shot $shots/detected.png"
+  echo "wait 1.5s"
+  echo "shot $shots/workbench.png"
+} >"$script"
+
+readings=(Yellow Violet Red Gold Gray Red Gold Red)  # 4700 ohm 5%, then 8.2 ohm 2% with the Gold multiplier
+for i in "${!readings[@]}"; do
+  [ "$i" -eq 4 ] && printf 'click right\nwait 300ms\nshot %s\n' "$shots/restart.png" >>"$script"
+  printf 'mouse 85 %s\nclick left\nwait 300ms\nshot %s\n' "${row_of[${readings[$i]}]}" "$shots/click$i.png" >>"$script"
+done
+printf 'key F\nwait 100ms\nkey Q\nwait 1s\nshot %s\n' "$shots/farewell.png" >>"$script"
+"$replay" "$script" >"$out/replay.log" || fail "korvel-replay did not run $script ($(tail -n 1 "$out/replay.log"))"
+
+without_mouse="$out/no-mouse.replay"
+printf 'wait 1s\nkey x\nwait 1s\nshot %s\n' "$shots/no-mouse.png" >"$without_mouse"
+"$replay" --no-mouse "$without_mouse" >"$out/replay-no-mouse.log" || fail "korvel-replay --no-mouse did not run"
+
+# --- a. the title, then the mouse detection ------------------------------------------------------
+
+# The title's first and last text rows pulse in brightness: they are read, not compared.
+title_checks=(like "$shots/title.png" skip 0 7 skip 192 199
+              text 1 3 - "A resistor colour code reader for VGA" text 25 8 - "Press any key to continue")
+message_line=(skip 464 471)  # the scrolling message line, at its own place in every run
+
+start whole-run
+expect_opening_scale
+expect title 320x200 "${title_checks[@]}"
+focus
+key x
+expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+
+# --- b. the whole run as a new user ----------------------------------------------------------------
+
+# The same program runs on.
+pointer_to 85 "${row_of[${readings[0]}]}"
+expect workbench 640x480 like "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}" \
+  text 40 22 14 "Click left button on color of first band"
+
+# The bands and result lines of each reading, after its fourth click.
+results=(
+  "pixel 256 127 14 pixel 287 127 5 pixel 315 127 4 pixel 437 127 14 text 27 44 4 Red text 28 44 14 Gold text 29 44 3 4700\\xea text 30 44 14 \\xf1\\x205%"
+  "pixel 256 127 8 pixel 287 127 4 pixel 315 127 14 pixel 437 127 4 text 27 44 14 Gold text 29 44 3 8.199999999999999\\xea text 30 44 14 \\xf1\\x202%"
+)
+for i in "${!readings[@]}"; do
+  y=${row_of[${readings[$i]}]}
+  if [ "$i" -eq 4 ]; then
+    xdotool click 3
+    expect restart 640x480 like "$shots/restart.png" cursor 85 "${row_of[${readings[3]}]}" "${message_line[@]}" \
+      text 40 22 14 "Click left button on color of first band"
+  fi
+  pointer_to 85 "$y"
+  xdotool click 1
+  extra=()
+  if [ $((i % 4)) -eq 3 ]; then read -r -a extra <<<"${results[$((i / 4))]}"; fi
+  expect "click$i-${readings[$i]}" 640x480 like "$shots/click$i.png" cursor 85 "$y" "${message_line[@]}" "${extra[@]}"
+done
+
+key F Q
+expect farewell 640x480 like "$shots/farewell.png" skip 0 205 "${message_line[@]}" \
+  text 30 20 15 "Thanks for using KORVEL, hope you enjoyed it"
+show=(lit 1 1 638 204)  # the inside of the show's frame
+expect show-running 640x480 "${show[@]}" 50000 130152
+# Slower (a frame a tenth of a second), so that the cleared show stays nearly empty long
+# enough to be seen; each S has a frame to itself, so none is lost in a full key buffer.
+xdotool key --delay 120 $(printf 'S %.0s' $(seq 20))
+key C
+expect show-cleared 640x480 "${show[@]}" 0 20000
+key Q
+expect_end 3
+
+# --- a. without a mouse ------------------------------------------------------------------------------
+
+start no-mouse --no-mouse
+expect title 320x200 "${title_checks[@]}"
+focus
+key x
+expect no-mouse-message 640x480 like "$shots/no-mouse.png" \
+  text 29 1 15 "Sorry, could not find a mouse on this system. Returning to DOS..."
+expect farewell 640x480 text 30 20 15 "Thanks for using KORVEL, hope you enjoyed it"
+key q
+expect_end 3
+
+# --- c. ended from outside -----------------------------------------------------------------------------
+
+start closed
+expect title 320x200 "${title_checks[@]}"
+"$probe" close "$window"
+expect_end 1
+
+start terminated
+expect title 320x200 "${title_checks[@]}"
+kill -TERM "$korvel_pid"
+expect_end 1
+
+echo "window test passed"

@@ -1,0 +1,457 @@
+// korvel-window-probe: looks at the KORVEL window on an X display from outside, as its user
+// would, for the window tests and measurements.
+//
+//   korvel-window-probe point GEOMETRY MODE X Y
+//       the root position of the centre of the mode's pixel (X, Y) in the window, "RX RY"
+//   korvel-window-probe check CAPTURE.ppm GEOMETRY MODE CHECK...
+//       compares a capture of the root window with what the window should show; exit status
+//       1, with what differed on standard output, when a check fails. CHECK is one of
+//         like SHOT.png          the screen equals this korvel-replay shot
+//         cursor X Y             ... with the mouse arrow drawn at (X, Y)
+//         skip Y0 Y1             ... leaving out the mode's pixel rows Y0 to Y1
+//         text ROW COL COLOUR TEXT   the text grid (8x8 cells) shows TEXT there in COLOUR,
+//                                    '-' for any one colour; \xNN in TEXT is a byte
+//         pixel X Y COLOUR       the mode's pixel (X, Y) shows COLOUR
+//         lit X0 Y0 X1 Y1 MIN MAX   MIN to MAX pixels of that box are not black
+//   korvel-window-probe close WINDOW
+//       asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW)
+//   korvel-window-probe first-frame COMMAND...
+//       starts COMMAND and prints the milliseconds until its window is mapped and until the
+//       centre of the window is no longer black, then ends COMMAND with SIGTERM; exit status
+//       0 when both came and COMMAND then ended with status 0
+//
+// GEOMETRY is "X,Y,W,H", the window's inside on the root; MODE is the video mode's size,
+// "640x480" or "320x200". The window shows the mode letterboxed to 4:3 at any size, as
+// SDL's logical size does; each of the mode's pixels is read at its centre.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/frame.h"
+#include "pc/video.h"
+#include "tests/support/screen_text.h"
+
+namespace {
+
+using host::Pixel32;
+
+constexpr Pixel32 kRgbMask = 0x00FFFFFFu;
+constexpr double kLogicalWidth = 640, kLogicalHeight = 480;
+
+struct Geometry {
+  int x, y, width, height;
+};
+
+struct Mode {
+  int width, height;
+};
+
+// An RGB picture, one 0x00RRGGBB pixel each.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<Pixel32> pixels;
+  Pixel32 at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+[[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }
+
+int ToInt(const std::string& s) {
+  size_t used = 0;
+  const int value = std::stoi(s, &used);
+  if (used != s.size()) Fail("not a whole number: " + s);
+  return value;
+}
+
+Geometry ParseGeometry(const std::string& s) {
+  Geometry g{};
+  char comma[3] = {};
+  std::istringstream in(s);
+  if (!(in >> g.x >> comma[0] >> g.y >> comma[1] >> g.width >> comma[2] >> g.height) ||
+      std::string(comma, 3) != ",,," || g.width <= 0 || g.height <= 0)
+    Fail("geometry must be X,Y,W,H: " + s);
+  return g;
+}
+
+Mode ParseMode(const std::string& s) {
+  if (s == "640x480") return {640, 480};
+  if (s == "320x200") return {320, 200};
+  Fail("mode must be 640x480 or 320x200: " + s);
+}
+
+// The part of the window that shows the 4:3 screen: the whole width or the whole height,
+// centred, the rest black bars.
+struct Viewport {
+  double x, y, width, height;
+};
+
+Viewport ViewportOf(const Geometry& g) {
+  const double scale = std::min(g.width / kLogicalWidth, g.height / kLogicalHeight);
+  const double w = std::floor(kLogicalWidth * scale), h = std::floor(kLogicalHeight * scale);
+  return {double(g.x) + std::floor((g.width - w) / 2), double(g.y) + std::floor((g.height - h) / 2), w, h};
+}
+
+// The root position of the centre of the mode's pixel (x, y).
+std::pair<int, int> RootPointOf(const Geometry& g, const Mode& mode, int x, int y) {
+  const Viewport v = ViewportOf(g);
+  return {int(v.x + (x + 0.5) * v.width / mode.width), int(v.y + (y + 0.5) * v.height / mode.height)};
+}
+
+// A binary PPM as ImageMagick writes it with -depth 8.
+Picture ReadPpm(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maxValue = 0;
+  if (!(in >> magic >> width >> height >> maxValue) || magic != "P6" || maxValue != 255)
+    Fail(file + ": not an 8-bit binary PPM");
+  in.get();
+  std::vector<unsigned char> bytes(size_t(width) * size_t(height) * 3);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) Fail(file + ": cut short");
+  Picture p{width, height, std::vector<Pixel32>(size_t(width) * size_t(height))};
+  for (size_t i = 0; i < p.pixels.size(); ++i)
+    p.pixels[i] = Pixel32(bytes[3 * i]) << 16 | Pixel32(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+  return p;
+}
+
+Picture ReadPng(const std::string& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) Fail(file + ": " + image.message);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) Fail(file + ": " + image.message);
+  Picture p{int(image.width), int(image.height), std::vector<Pixel32>(size_t(image.width) * image.height)};
+  for (size_t i = 0; i < p.pixels.size(); ++i)
+    p.pixels[i] = Pixel32(bytes[3 * i]) << 16 | Pixel32(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+  return p;
+}
+
+// What the window shows of the mode, one pixel per pixel of the mode.
+Picture ScreenOf(const Picture& capture, const Geometry& g, const Mode& mode) {
+  if (g.x < 0 || g.y < 0 || g.x + g.width > capture.width || g.y + g.height > capture.height)
+    Fail("the window lies outside the capture");
+  Picture screen{mode.width, mode.height, std::vector<Pixel32>(size_t(mode.width) * size_t(mode.height))};
+  for (int y = 0; y < mode.height; ++y)
+    for (int x = 0; x < mode.width; ++x) {
+      const auto [rx, ry] = RootPointOf(g, mode, x, y);
+      screen.pixels[size_t(y) * size_t(mode.width) + size_t(x)] = capture.at(rx, ry) & kRgbMask;
+    }
+  return screen;
+}
+
+// The colour numbers of the mode's palette that the screen's pixels show; the first number
+// of a colour that the palette holds more than once.
+testing_support::Frame ColoursOf(const Picture& screen) {
+  const bool vga16 = screen.width == 640;
+  const pc::Palette& levels = vga16 ? pc::StandardPalette16() : pc::DefaultPalette256();
+  const int size = vga16 ? 16 : 256;
+  const host::Palette32 palette = host::ToPixels32(levels, size, host::ChannelOrder::Argb);
+  testing_support::Frame frame;
+  frame.width = screen.width, frame.height = screen.height, frame.paletteSize = size;
+  frame.palette = levels;
+  frame.pixels.resize(screen.pixels.size());
+  for (size_t i = 0; i < screen.pixels.size(); ++i) {
+    const auto* found = std::find_if(palette.begin(), palette.begin() + size,
+                                     [&](Pixel32 p) { return (p & kRgbMask) == screen.pixels[i]; });
+    frame.pixels[i] = found == palette.begin() + size ? 0xFF : uint8_t(found - palette.begin());
+  }
+  return frame;
+}
+
+std::string Unescaped(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s.compare(i, 2, "\\x") == 0 && i + 3 < s.size() && std::isxdigit(uint8_t(s[i + 2])) && std::isxdigit(uint8_t(s[i + 3]))) {
+      out += char(std::stoi(s.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+std::string Escaped(const std::string& s) {
+  std::string out;
+  char hex[8];
+  for (const char c : s) {
+    if (c >= 32 && c < 127) {
+      out += c;
+    } else {
+      std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(uint8_t(c)));
+      out += hex;
+    }
+  }
+  return out;
+}
+
+struct Checks {
+  std::optional<std::string> like;
+  std::optional<std::pair<int, int>> cursor;
+  std::vector<std::pair<int, int>> skips;
+  struct Text {
+    int row, column;
+    std::optional<int> colour;
+    std::string text;
+  };
+  std::vector<Text> texts;
+  struct Dot {
+    int x, y, colour;
+  };
+  std::vector<Dot> dots;
+  struct Lit {
+    int x0, y0, x1, y1, min, max;
+  };
+  std::vector<Lit> lits;
+};
+
+Checks ParseChecks(const std::vector<std::string>& args) {
+  Checks checks;
+  auto need = [&](size_t i, size_t n) {
+    if (i + n >= args.size()) Fail(args[i] + " takes " + std::to_string(n) + " arguments");
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "like") {
+      need(i, 1);
+      checks.like = args[++i];
+    } else if (a == "cursor") {
+      need(i, 2);
+      checks.cursor = {ToInt(args[i + 1]), ToInt(args[i + 2])};
+      i += 2;
+    } else if (a == "skip") {
+      need(i, 2);
+      checks.skips.emplace_back(ToInt(args[i + 1]), ToInt(args[i + 2]));
+      i += 2;
+    } else if (a == "text") {
+      need(i, 4);
+      const std::optional<int> colour = args[i + 3] == "-" ? std::nullopt : std::optional(ToInt(args[i + 3]));
+      checks.texts.push_back({ToInt(args[i + 1]), ToInt(args[i + 2]), colour, Unescaped(args[i + 4])});
+      i += 4;
+    } else if (a == "pixel") {
+      need(i, 3);
+      checks.dots.push_back({ToInt(args[i + 1]), ToInt(args[i + 2]), ToInt(args[i + 3])});
+      i += 3;
+    } else if (a == "lit") {
+      need(i, 6);
+      checks.lits.push_back({ToInt(args[i + 1]), ToInt(args[i + 2]), ToInt(args[i + 3]), ToInt(args[i + 4]),
+                             ToInt(args[i + 5]), ToInt(args[i + 6])});
+      i += 6;
+    } else {
+      Fail("unknown check " + a);
+    }
+  }
+  return checks;
+}
+
+bool Skipped(const Checks& checks, int y) {
+  return std::any_of(checks.skips.begin(), checks.skips.end(), [y](auto r) { return y >= r.first && y <= r.second; });
+}
+
+// The differences from the shot: their number, where they lie, and the first few.
+bool LooksLike(const Picture& screen, const Checks& checks, std::ostream& report) {
+  Picture expected = ReadPng(*checks.like);
+  if (expected.width != screen.width || expected.height != screen.height) {
+    report << "the shot is " << expected.width << "x" << expected.height << ", the screen " << screen.width << "x"
+           << screen.height << "\n";
+    return false;
+  }
+  if (checks.cursor)
+    host::DrawCursor(expected.pixels.data(), expected.width, expected.width, expected.height, checks.cursor->first,
+                     checks.cursor->second);
+  int differing = 0, left = screen.width, right = -1, top = screen.height, bottom = -1;
+  std::ostringstream firsts;
+  for (int y = 0; y < screen.height; ++y) {
+    if (Skipped(checks, y)) continue;
+    for (int x = 0; x < screen.width; ++x) {
+      const Pixel32 seen = screen.at(x, y), want = expected.at(x, y) & kRgbMask;
+      if (seen == want) continue;
+      if (++differing <= 5) {
+        char line[80];
+        std::snprintf(line, sizeof line, "  (%d,%d) shows #%06x, the shot #%06x\n", x, y, seen, want);
+        firsts << line;
+      }
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  if (differing == 0) return true;
+  report << differing << " pixels differ from " << *checks.like << ", within (" << left << "," << top << ")-("
+         << right << "," << bottom << "):\n"
+         << firsts.str();
+  return false;
+}
+
+bool ShowsTexts(const testing_support::Frame& frame, const Checks& checks, std::ostream& report) {
+  bool all = true;
+  for (const Checks::Text& t : checks.texts) {
+    const int length = int(t.text.size());
+    const std::string seen = testing_support::ReadText(frame, t.row, t.column, length);
+    const int colour = testing_support::ReadColour(frame, t.row, t.column, length);
+    const bool colourOk = t.colour ? colour == *t.colour : colour >= 0;
+    if (seen == t.text && colourOk) continue;
+    all = false;
+    report << "row " << t.row << " column " << t.column << " shows \"" << Escaped(seen) << "\" in colour " << colour
+           << ", wanted \"" << Escaped(t.text) << "\" in colour "
+           << (t.colour ? std::to_string(*t.colour) : std::string("any one")) << "\n";
+  }
+  for (const Checks::Dot& d : checks.dots) {
+    const int seen = frame.at(d.x, d.y);
+    if (seen == d.colour) continue;
+    all = false;
+    report << "pixel (" << d.x << "," << d.y << ") shows colour " << seen << ", wanted " << d.colour << "\n";
+  }
+  return all;
+}
+
+bool LitAsWanted(const Picture& screen, const Checks& checks, std::ostream& report) {
+  bool all = true;
+  for (const Checks::Lit& l : checks.lits) {
+    int lit = 0;
+    for (int y = std::max(0, l.y0); y <= std::min(screen.height - 1, l.y1); ++y)
+      for (int x = std::max(0, l.x0); x <= std::min(screen.width - 1, l.x1); ++x) lit += screen.at(x, y) != 0;
+    if (lit >= l.min && lit <= l.max) continue;
+    all = false;
+    report << lit << " pixels of (" << l.x0 << "," << l.y0 << ")-(" << l.x1 << "," << l.y1 << ") are lit, wanted "
+           << l.min << " to " << l.max << "\n";
+  }
+  return all;
+}
+
+int Check(const std::vector<std::string>& args) {
+  if (args.size() < 3) Fail("check takes CAPTURE GEOMETRY MODE CHECK...");
+  const Picture screen = ScreenOf(ReadPpm(args[0]), ParseGeometry(args[1]), ParseMode(args[2]));
+  const Checks checks = ParseChecks({args.begin() + 3, args.end()});
+  bool ok = true;
+  if (checks.like) ok = LooksLike(screen, checks, std::cout);
+  if (!checks.texts.empty() || !checks.dots.empty()) ok = ShowsTexts(ColoursOf(screen), checks, std::cout) && ok;
+  ok = LitAsWanted(screen, checks, std::cout) && ok;
+  return ok ? 0 : 1;
+}
+
+int Point(const std::vector<std::string>& args) {
+  if (args.size() != 4) Fail("point takes GEOMETRY MODE X Y");
+  const auto [x, y] = RootPointOf(ParseGeometry(args[0]), ParseMode(args[1]), ToInt(args[2]), ToInt(args[3]));
+  std::cout << x << " " << y << "\n";
+  return 0;
+}
+
+struct DisplayConnection {
+  Display* display = XOpenDisplay(nullptr);
+  DisplayConnection() {
+    if (!display) Fail("cannot open the X display");
+  }
+  ~DisplayConnection() { XCloseDisplay(display); }
+};
+
+int Close(const std::vector<std::string>& args) {
+  if (args.size() != 1) Fail("close takes WINDOW");
+  DisplayConnection x;
+  const Window window = Window(std::stoul(args[0], nullptr, 0));
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(x.display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(x.display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  if (!XSendEvent(x.display, window, False, NoEventMask, &event)) Fail("cannot send to the window");
+  XSync(x.display, False);
+  return 0;
+}
+
+// A mapped top-level window with this title, if there is one.
+std::optional<Window> FindWindow(Display* display, const char* title) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return std::nullopt;
+  std::optional<Window> found;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    XWindowAttributes attributes{};
+    if (XFetchName(display, children[i], &name) && name) {
+      if (std::strcmp(name, title) == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
+          attributes.map_state == IsViewable)
+        found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool CentreIsBlack(Display* display, Window window) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(display, window, &a)) return true;
+  XImage* image = XGetImage(display, window, a.width / 2, a.height / 2, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return true;
+  const bool black = (XGetPixel(image, 0, 0) & kRgbMask) == 0;
+  XDestroyImage(image);
+  return black;
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }  // the window may go away while we look
+
+int FirstFrame(const std::vector<std::string>& args) {
+  if (args.empty()) Fail("first-frame takes COMMAND...");
+  DisplayConnection x;
+  XSetErrorHandler(IgnoreXErrors);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  auto ms = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+  std::optional<Window> window;
+  double mapped = -1, shown = -1;
+  while (ms() < 10000 && shown < 0 && waitpid(child, nullptr, WNOHANG) == 0) {
+    if (!window && (window = FindWindow(x.display, "KORVEL v1.5"))) mapped = ms();
+    if (window && !CentreIsBlack(x.display, *window)) shown = ms();
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  std::printf("window mapped after %.1f ms\nfirst frame of the program after %.1f ms\n", mapped, shown);
+  std::fflush(stdout);
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return mapped >= 0 && shown >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + std::min(argc, 2), argv + argc);
+  const std::string command = argc > 1 ? argv[1] : "";
+  try {
+    if (command == "point") return Point(args);
+    if (command == "check") return Check(args);
+    if (command == "close") return Close(args);
+    if (command == "first-frame") return FirstFrame(args);
+    std::cerr << "usage: korvel-window-probe point|check|close|first-frame ...\n";
+  } catch (const std::exception& e) {
+    std::cerr << "korvel-window-probe: " << e.what() << "\n";
+  }
+  return 2;
+}
