@@ -66,11 +66,6 @@ void Video::SetMode(VideoMode mode) {
   ++changes_;
 }
 
-void Video::Set(int x, int y, uint8_t colour) {
-  pixels_[size_t(y) * width_ + x] = colour;
-  ++changes_;
-}
-
 void Video::FillRun(int y, int x0, int x1, uint8_t colour) {
   std::fill(pixels_.begin() + y * width_ + x0, pixels_.begin() + y * width_ + x1 + 1, colour);
   ++changes_;

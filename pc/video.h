@@ -45,7 +45,17 @@ class Video {
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   uint8_t Get(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
   // The writes below take coordinates on the screen; callers clip.
-  void Set(int x, int y, uint8_t colour);
+  // Set is inline: lines and arcs call it once per pixel.
+  void Set(int x, int y, uint8_t colour) {
+    pixels_[size_t(y) * width_ + x] = colour;
+    ++changes_;
+  }
+  // Eight pixels from x: `colour` where a bit of `bits` is set (the high bit first), 0 elsewhere.
+  void SetCellRow(int x, int y, uint8_t bits, uint8_t colour) {
+    uint8_t* row = &pixels_[size_t(y) * width_ + x];
+    for (int bit = 0; bit < 8; ++bit) row[bit] = (bits & (0x80 >> bit)) ? colour : 0;
+    ++changes_;
+  }
   void FillRun(int y, int x0, int x1, uint8_t colour);  // x0 to x1 inclusive
   void FillRows(int y0, int y1, uint8_t colour);        // whole rows y0 to y1 inclusive
   void MoveRowsUp(int y0, int y1, int by);               // rows y0..y1 go to y0-by..y1-by

@@ -47,9 +47,7 @@ void DrawCharacter(const DisplayState& d, uint8_t code) {
   const uint8_t* glyph = d.grid.cellHeight == 8 ? pc::kFont8x8[code] : pc::kFont8x16[code];
   const int x0 = (d.cursorColumn - 1) * 8, y0 = (d.cursorRow - 1) * d.grid.cellHeight;
   pc::Video& video = VideoMemory();
-  for (int row = 0; row < d.grid.cellHeight; ++row)
-    for (int bit = 0; bit < 8; ++bit)
-      video.Set(x0 + bit, y0 + row, (glyph[row] & (0x80 >> bit)) ? uint8_t(d.textColour) : 0);
+  for (int row = 0; row < d.grid.cellHeight; ++row) video.SetCellRow(x0, y0 + row, glyph[row], uint8_t(d.textColour));
 }
 
 void WriteCharacter(DisplayState& d, uint8_t code) {
