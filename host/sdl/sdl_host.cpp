@@ -12,8 +12,11 @@ namespace host {
 
 namespace {
 
-// Input is looked at about once per millisecond of machine time.
-constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 1000;
+// Input is looked at every 4 ms of machine time: soon enough that no key or click waits
+// noticeably (an event also ends the host's sleep at once), seldom enough that the host does
+// not wake a thousand times a second while the program is ahead of the wall clock.
+constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 250;
+
 
 // The offscreen and dummy drivers show nothing; SDL falls back to them when there is no
 // display, so they are taken only when the user asked for them.
@@ -49,6 +52,9 @@ bool SdlHost::Open(std::string& error) {
     error = std::string("no display to open a window on; ") + kHeadless;
     return false;
   }
+  // With the software renderer the window system's own surface takes the frames; SDL would
+  // otherwise put a texture of an OpenGL renderer behind it, a second renderer with its threads.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const int scale = OpeningScale();
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth * scale,
                              kLogicalHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -199,11 +205,13 @@ void SdlHost::Present(double wall) {
   redraw_ = false;
 }
 
-// A streaming texture of the mode's size, drawn with sharp pixels.
+// A streaming texture of the mode's size, drawn with sharp pixels. It has no alpha channel
+// (the top byte of each 0xAARRGGBB pixel is ignored): an opaque copy, and in the format of
+// most window surfaces, so that the software renderer scales it without a conversion.
 bool SdlHost::FitTexture(int width, int height) {
   if (texture_ && width == textureWidth_ && height == textureHeight_) return true;
   if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
   if (!texture_) return false;
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   textureWidth_ = width, textureHeight_ = height;

@@ -62,6 +62,7 @@ start() {
   korvel_pid=$!
   window=""
   for _ in $(seq $((timeout * 10))); do
+    kill -0 "$korvel_pid" 2>/dev/null || fail "$run_name: korvel ended before its window appeared ($(cat "$out/$run_name.log"); xvfb: $(cat "$out/xvfb.log"))"
     window=$(xdotool search --onlyvisible --name '^KORVEL v1\.5$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.1
   done
