@@ -16,8 +16,8 @@
 //   korvel-window-probe close WINDOW
 //       asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW)
 //   korvel-window-probe first-frame COMMAND...
-//       starts COMMAND and prints the milliseconds until its window is mapped and until the
-//       centre of the window is no longer black, then ends COMMAND with SIGTERM; exit status
+//       starts COMMAND and prints the milliseconds until its window is first mapped and until
+//       the centre of its window is no longer black, then ends COMMAND with SIGTERM; exit status
 //       0 when both came and COMMAND then ended with status 0
 //
 // GEOMETRY is "X,Y,W,H", the window's inside on the root; MODE is the video mode's size,
@@ -397,11 +397,12 @@ std::optional<Window> FindWindow(Display* display, const char* title) {
   return found;
 }
 
-bool CentreIsBlack(Display* display, Window window) {
+// Whether the centre of the window is black; nothing when the window has gone.
+std::optional<bool> CentreIsBlack(Display* display, Window window) {
   XWindowAttributes a{};
-  if (!XGetWindowAttributes(display, window, &a)) return true;
+  if (!XGetWindowAttributes(display, window, &a)) return std::nullopt;
   XImage* image = XGetImage(display, window, a.width / 2, a.height / 2, 1, 1, AllPlanes, ZPixmap);
-  if (!image) return true;
+  if (!image) return std::nullopt;
   const bool black = (XGetPixel(image, 0, 0) & kRgbMask) == 0;
   XDestroyImage(image);
   return black;
@@ -424,11 +425,16 @@ int FirstFrame(const std::vector<std::string>& args) {
     _exit(127);
   }
   auto ms = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
-  std::optional<Window> window;
+  Window window = None;
   double mapped = -1, shown = -1;
   while (ms() < 10000 && shown < 0 && waitpid(child, nullptr, WNOHANG) == 0) {
-    if (!window && (window = FindWindow(x.display, "KORVEL v1.5"))) mapped = ms();
-    if (window && !CentreIsBlack(x.display, *window)) shown = ms();
+    if (window == None) window = FindWindow(x.display, "KORVEL v1.5").value_or(None);
+    if (window != None) {
+      if (mapped < 0) mapped = ms();
+      const std::optional<bool> black = CentreIsBlack(x.display, window);
+      if (!black) window = None;  // closed, and perhaps made afresh: looked for again
+      if (black == false) shown = ms();
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   std::printf("window mapped after %.1f ms\nfirst frame of the program after %.1f ms\n", mapped, shown);
