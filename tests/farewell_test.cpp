@@ -10,10 +10,10 @@
 #include "app/farewell.h"
 #include "app/shared.h"
 #include "host/keys.h"
-#include "pc/fonts.h"
 #include "screen/display.h"
 #include "screen/random.h"
 #include "screen/service_state.h"
+#include "tests/support/expected_screen.h"
 #include "tests/support/replay_run.h"
 #include "tests/support/test_machine.h"
 
@@ -27,56 +27,33 @@ using testing_support::TestMachine;
 constexpr pc::MachineConfig kNoMouse{.mouseInstalled = false};
 
 // The screen as the farewell screen draws it, outside the inside of the show frame.
-struct Print {
-  int row, column, colour;
-  const char* text;
-};
-constexpr Print kTexts[] = {
-    {30, 20, 15, "Thanks for using KORVEL, hope you enjoyed it."},
-    {32, 23, 13, "Please support your local BBS...DONATE!!"},
-    {40, 5, 14, "Press [Q] to quit, [C] to clear display, [S] for slower, [F] for faster"},
-    {42, 25, 9, "(or just watch the show for awhile)"},
-    {27, 25, 15, "\""},
-    {27, 26, 11, "M I R A D E N  F A N T A S Y"},
-    {27, 54, 15, "\""},
-};
-struct Box {
-  int x1, y1, x2, y2, colour;
-};
-// After the texts: the inner frame crosses the last cell of the first line.
-constexpr Box kBoxes[] = {{0, 0, 639, 205, 2}, {150, 225, 510, 260, 2}, {148, 223, 512, 262, 12}};
-
-std::vector<uint8_t> FixedPart() {
-  std::vector<uint8_t> p(640 * 480, 0);
-  auto at = [&](int x, int y) -> uint8_t& { return p[size_t(y) * 640 + x]; };
-  for (const Print& t : kTexts)
-    for (int i = 0; t.text[i]; ++i)
-      for (int row = 0; row < 8; ++row)
-        for (int bit = 0; bit < 8; ++bit) {
-          const bool dot = pc::kFont8x8[uint8_t(t.text[i])][row] & (0x80 >> bit);
-          at((t.column - 1 + i) * 8 + bit, (t.row - 1) * 8 + row) = dot ? uint8_t(t.colour) : 0;
-        }
-  for (const Box& b : kBoxes) {
-    for (int x = b.x1; x <= b.x2; ++x) at(x, b.y1) = at(x, b.y2) = uint8_t(b.colour);
-    for (int y = b.y1; y <= b.y2; ++y) at(b.x1, y) = at(b.x2, y) = uint8_t(b.colour);
-  }
-  return p;
+testing_support::ExpectedScreen FixedPart() {
+  using testing_support::ExpectedBox;
+  using testing_support::ExpectedText;
+  testing_support::ExpectedScreen s;
+  const ExpectedText texts[] = {
+      {30, 20, 15, "Thanks for using KORVEL, hope you enjoyed it."},
+      {32, 23, 13, "Please support your local BBS...DONATE!!"},
+      {40, 5, 14, "Press [Q] to quit, [C] to clear display, [S] for slower, [F] for faster"},
+      {42, 25, 9, "(or just watch the show for awhile)"},
+      {27, 25, 15, "\""},
+      {27, 26, 11, "M I R A D E N  F A N T A S Y"},
+      {27, 54, 15, "\""},
+  };
+  for (const ExpectedText& t : texts) s.Paint(t);
+  // After the texts: the inner frame crosses the last cell of the first line.
+  for (const ExpectedBox& b : {ExpectedBox{0, 0, 639, 205, 2}, ExpectedBox{150, 225, 510, 260, 2},
+                               ExpectedBox{148, 223, 512, 262, 12}})
+    s.Paint(b);
+  return s;
 }
 
 bool InShowArea(int x, int y) { return x >= 1 && x <= 638 && y >= 1 && y <= 204; }
 
 // Compares pixel rows 0 to lastRow with the fixed part, the show area left out.
 void ExpectFixedPart(const Frame& f, int lastRow) {
-  static const std::vector<uint8_t> expected = FixedPart();
-  ASSERT_EQ(f.width, 640);
-  ASSERT_EQ(f.height, 480);
-  int wrong = 0;
-  for (int y = 0; y <= lastRow; ++y)
-    for (int x = 0; x < 640; ++x)
-      if (!InShowArea(x, y) && f.at(x, y) != expected[size_t(y) * 640 + x] && wrong++ < 5)
-        ADD_FAILURE() << "pixel (" << x << "," << y << ") is " << int(f.at(x, y)) << ", expected "
-                      << int(expected[size_t(y) * 640 + x]);
-  EXPECT_EQ(wrong, 0);
+  static const testing_support::ExpectedScreen expected = FixedPart();
+  EXPECT_TRUE(testing_support::MatchesExpected(f, expected, [lastRow](int x, int y) { return y <= lastRow && !InShowArea(x, y); }));
 }
 
 int CountLit(const Frame& f, int x1, int y1, int x2, int y2) {

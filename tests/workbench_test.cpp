@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shared.h"
+#include "tests/support/expected_screen.h"
 #include "tests/support/replay_run.h"
 #include "tests/support/screen_text.h"
 
@@ -233,5 +234,77 @@ TEST(Workbench, QDuringTheMousePauseLeavesAtTheFirstPass) {
   EXPECT_NE(run.log.find("beep"), std::string::npos);
   EXPECT_EQ(app::vars.bandStep, 0);
 }
+
+namespace layout {
+
+using testing_support::ExpectedBox;
+using testing_support::ExpectedScreen;
+using testing_support::ExpectedText;
+using testing_support::MatchesExpected;
+
+// The workbench as drawn at the start of a cycle, in drawing order, outside the picture of
+// the resistor and the moving text of the message line.
+ExpectedScreen FirstCycle() {
+  ExpectedScreen s;
+  for (const ExpectedBox& b : {ExpectedBox{0, 50, 639, 350, 14}, ExpectedBox{3, 53, 636, 347, 4},
+                               ExpectedBox{6, 56, 633, 344, 15}})
+    s.Paint(b);
+  s.Paint(ExpectedText{1, 33, 15, "KORVEL v1.5"});
+  s.Paint(ExpectedText{5, 16, 4, "Read a 4-band resistor: click its colours band by band"});
+  s.Paint(ExpectedBox{0, 389, 639, 410, 6});
+  s.Paint(ExpectedText{50, 2, 9, "Left button picks colors - Right button restarts program - Q key exits program"});
+  s.Paint(ExpectedText{51, 16, 12, "F key speeds up program - S key slows down program"});
+  for (int i = 1; i <= 124; i += 3) s.Paint(ExpectedBox{i, 460, 639 - i, 474, 6});
+  const std::pair<int, const char*> entries[] = {
+      {0, "Black  -"}, {6, "Brown  -"}, {4, "Red   -"}, {12, "Orange -"}, {14, "Yellow -"},
+      {2, "Green  -"}, {1, "Blue   -"}, {5, "Violet -"}, {8, "Gray   -"}, {15, "White  -"},
+      {14, "Gold   -"}, {7, "Silver -"}, {11, "None   -"},
+  };
+  for (int k = 1; k <= 13; ++k) {
+    const auto& [colour, name] = entries[k - 1];
+    s.Paint(ExpectedText{8 + 2 * k, 3, colour, name});
+    if (k <= 10) s.Paint(ExpectedText{8 + 2 * k, 13, colour, "(" + std::to_string(k - 1) + ")"});
+    s.Paint(ExpectedBox{82, 52 + 16 * k, 90, 67 + 16 * k, colour, true});
+  }
+  s.Paint(ExpectedText{10, 3, 15, "Black -"});
+  s.Paint(ExpectedText{10, 13, 15, "(0)"});
+  const ExpectedText labels[] = {
+      {25, 20, 2, "1st Significant Color ="}, {26, 20, 2, "2nd Significant Color ="}, {27, 25, 2, "Multiplier Color ="},
+      {28, 26, 2, "Tolerance Color ="},       {29, 27, 2, "Resistor Value ="},        {30, 25, 2, "Tolerance Rating ="},
+  };
+  for (const ExpectedText& t : labels) s.Paint(t);
+  s.Paint(ExpectedText{40, 4, 2, "Current action--->"});
+  s.Paint(ExpectedText{40, 22, 14, "Click left button on color of first band"});
+  return s;
+}
+
+bool InPicture(int x, int y) { return x >= 170 && x <= 505 && y >= 98 && y <= 152; }
+bool InMessageText(int x, int y) { return x >= 128 && x <= 511 && y >= 464 && y <= 471; }
+
+TEST(WorkbenchLayout, FirstCycleIsDrawnExactly) {
+  const Frame f = RunScript(std::string(kToWorkbench) + "shot s\n").shot("s");
+  EXPECT_TRUE(MatchesExpected(f, FirstCycle(), [](int x, int y) { return !InPicture(x, y) && !InMessageText(x, y); }));
+  // The picture's centre line: leads, end cap, body pieces, outline and the empty bands.
+  struct Run {
+    int x1, x2, colour;
+  };
+  const Run centre[] = {
+      {170, 173, 0}, {174, 224, 6}, {225, 237, 1}, {238, 238, 8}, {239, 247, 9}, {248, 248, 8}, {249, 267, 0},
+      {268, 268, 8}, {269, 277, 9}, {278, 278, 8}, {279, 297, 0}, {298, 298, 8}, {299, 307, 9}, {308, 308, 8},
+      {309, 327, 0}, {328, 328, 8}, {329, 427, 9}, {428, 428, 8}, {429, 447, 0}, {448, 448, 8}, {449, 462, 9},
+      {463, 463, 8}, {464, 501, 6}, {502, 505, 0},
+  };
+  for (const Run& r : centre)
+    for (int x = r.x1; x <= r.x2; ++x) EXPECT_EQ(f.at(x, 125), r.colour) << "x " << x;
+  // The body's edges, and the leads three rows tall.
+  for (int x = 225; x <= 450; ++x) {
+    EXPECT_EQ(f.at(x, 100), 8) << "top edge x " << x;
+    EXPECT_EQ(f.at(x, 150), 8) << "bottom edge x " << x;
+  }
+  for (int y : {124, 128}) EXPECT_NE(f.at(180, y), 6) << "left lead row " << y;
+  for (int y : {126, 127}) EXPECT_EQ(f.at(180, y), 6) << "left lead row " << y;
+}
+
+}  // namespace layout
 
 }  // namespace
