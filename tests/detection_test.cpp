@@ -1,8 +1,8 @@
 // The switch to 640x480 after the title and the mouse report, on both kinds of machine.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/replay_run.h"
 #include "tests/support/screen_text.h"
@@ -12,14 +12,6 @@ namespace {
 using testing_support::ReadColour;
 using testing_support::ReadText;
 using testing_support::RunScript;
-
-// The machine time of the first log line that ends with `what`, or -1.
-double TimeOf(const std::string& log, const std::string& what) {
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);)
-    if (line.ends_with(what)) return std::stod(line);
-  return -1;
-}
 
 TEST(Detection, ReportsTheMouseThenPausesBeforeTheWorkbench) {
   // A key ends the title at 0.5 s; the report follows at once.
@@ -31,9 +23,10 @@ TEST(Detection, ReportsTheMouseThenPausesBeforeTheWorkbench) {
   EXPECT_EQ(ReadColour(report, 28, 18, 36), 2);
   EXPECT_EQ(ReadText(run.shot("still"), 28, 18, 12), "A mouse with") << "the pause lasts two seconds";
   EXPECT_EQ(ReadText(run.shot("after"), 1, 33, 11), "KORVEL v1.5") << "then the workbench";
-  const double modeAt = TimeOf(run.log, "mode 12h 640x480 16 colours");
-  EXPECT_GT(modeAt, 0.5);
-  EXPECT_LT(modeAt, 0.6);
+  const std::vector<double> modeAt = testing_support::EventTimes(run.log, "mode 12h 640x480 16 colours");
+  ASSERT_FALSE(modeAt.empty());
+  EXPECT_GT(modeAt[0], 0.5);
+  EXPECT_LT(modeAt[0], 0.6);
 }
 
 TEST(Detection, WithoutAMouseApologisesOnTheNextRowThenFarewell) {

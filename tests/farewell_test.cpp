@@ -63,20 +63,12 @@ int CountLit(const Frame& f, int x1, int y1, int x2, int y2) {
   return lit;
 }
 
-std::vector<double> BeepTimes(const std::string& log) {
-  std::vector<double> times;
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);)
-    if (line.ends_with(" beep")) times.push_back(std::stod(line));
-  return times;
-}
+std::vector<double> BeepTimes(const std::string& log) { return testing_support::EventTimes(log, "beep"); }
 
 // The time of the log line that ends the program: the return to the start mode.
 double EndTime(const std::string& log) {
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);)
-    if (line.ends_with("mode 03h text 80x25")) return std::stod(line);
-  return -1;
+  const std::vector<double> times = testing_support::EventTimes(log, "mode 03h text 80x25");
+  return times.empty() ? -1 : times.front();
 }
 
 // A key ends the title; without a mouse the farewell screen follows the 4-second pause.

@@ -70,8 +70,7 @@ TEST(Workbench, ReadsYellowVioletRedGold) {
   EXPECT_EQ(ReadColour(f, 40, 22, 53), 14);
   EXPECT_EQ(ReadText(f, 40, 4, 18), "Current action--->");
   // One beep per click.
-  size_t beeps = 0;
-  for (size_t at = run.log.find("beep"); at != std::string::npos; at = run.log.find("beep", at + 1)) ++beeps;
+  const size_t beeps = testing_support::EventTimes(run.log, "beep").size();
   EXPECT_EQ(beeps, 4u);
 }
 
@@ -182,8 +181,7 @@ TEST(Workbench, FifthClickOnlyBeeps) {
   const auto run = RunScript(script);
   EXPECT_TRUE(SameOutsideMessageLine(run.shot("result"), run.shot("after")));
   EXPECT_EQ(app::vars.bandStep, 5);
-  size_t beeps = 0;
-  for (size_t at = run.log.find("beep"); at != std::string::npos; at = run.log.find("beep", at + 1)) ++beeps;
+  const size_t beeps = testing_support::EventTimes(run.log, "beep").size();
   EXPECT_EQ(beeps, 5u);
 }
 

@@ -25,4 +25,12 @@ ReplayRun RunScript(const std::string& text, pc::MachineConfig config) {
   return run;
 }
 
+std::vector<double> EventTimes(const std::string& log, const std::string& event) {
+  std::vector<double> times;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (line.ends_with(" " + event)) times.push_back(std::stod(line));
+  return times;
+}
+
 }  // namespace testing_support

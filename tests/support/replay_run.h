@@ -31,4 +31,7 @@ struct ReplayRun {
 // Runs the program on `script` (the text of a korvel-replay script).
 ReplayRun RunScript(const std::string& script, pc::MachineConfig config = {});
 
+// The machine times of the log lines that end with " " + `event` ("beep", "mode 03h text 80x25").
+std::vector<double> EventTimes(const std::string& log, const std::string& event);
+
 }  // namespace testing_support
