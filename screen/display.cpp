@@ -127,7 +127,10 @@ void PrintText(const Text& text, LineEnd lineEnd) {
 void PrintNumber(int16_t value) {
   ChargeService();
   const int magnitude = value < 0 ? -int(value) : int(value);
-  Print((value < 0 ? "-" : " ") + std::to_string(magnitude) + " ", LineEnd::No);
+  Text text(1, value < 0 ? '-' : ' ');
+  text += std::to_string(magnitude);
+  text += ' ';
+  Print(text, LineEnd::No);
 }
 
 }  // namespace screen

@@ -95,7 +95,7 @@ Decimal RoundHalfUp(Decimal d, size_t significant) {
     size_t i = significant;
     while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
     if (i == 0) {
-      d.digits = "1";
+      d.digits.assign(1, '1');
       ++d.exponent;
     } else {
       ++d.digits[i - 1];
@@ -117,26 +117,34 @@ constexpr Precision kSingle{7, 'E'}, kDouble{16, 'D'};
 Text Layout(const Decimal& d, Precision precision) {
   const std::string& digits = d.digits;
   const int n = int(digits.size()), k = d.exponent - n, m = int(precision.digits);
+  // Texts are built by appending: g++ 12 warns falsely (-Wrestrict) about operator+ chains.
+  Text text;
   if (k >= -m && k <= m && n + k <= m) {
-    if (n + k <= 0) return "." + std::string(size_t(-(n + k)), '0') + digits;
-    if (k >= 0) return digits + std::string(size_t(k), '0');
-    return digits.substr(0, size_t(n + k)) + "." + digits.substr(size_t(n + k));
+    if (n + k <= 0) {
+      text.append(1, '.').append(size_t(-(n + k)), '0').append(digits);
+    } else if (k >= 0) {
+      text.append(digits).append(size_t(k), '0');
+    } else {
+      text.append(digits, 0, size_t(n + k)).append(1, '.').append(digits, size_t(n + k));
+    }
+    return text;
   }
-  Text text(1, digits[0]);
-  if (n > 1) text += "." + digits.substr(1);
+  text.append(1, digits[0]);
+  if (n > 1) text.append(1, '.').append(digits, 1);
   const int exponent = k + n - 1;
-  std::string exponentDigits = std::to_string(std::abs(exponent));
-  if (exponentDigits.size() < 2) exponentDigits.insert(0, 1, '0');
-  return text + precision.exponentLetter + (exponent < 0 ? "-" : "+") + exponentDigits;
+  const std::string exponentDigits = std::to_string(std::abs(exponent));
+  text.append(1, precision.exponentLetter).append(1, exponent < 0 ? '-' : '+');
+  if (exponentDigits.size() < 2) text.append(1, '0');
+  return text.append(exponentDigits);
 }
 
 Text Format(double value, Precision precision) {
   if (!std::isfinite(value)) Fail(Error::Overflow);
-  const Text sign = value < 0 ? "-" : " ";
-  if (value == 0) return sign + "0";
+  Text text(1, value < 0 ? '-' : ' ');
+  if (value == 0) return text.append(1, '0');
   Decimal d = RoundHalfUp(ExactDecimal(std::fabs(value)), kDouble.digits);
   if (precision.digits < kDouble.digits) d = RoundHalfUp(d, precision.digits);
-  return sign + Layout(d, precision);
+  return text.append(Layout(d, precision));
 }
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
