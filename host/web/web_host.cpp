@@ -15,6 +15,10 @@ namespace {
 constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 1000;
 constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is painted at most this often
 constexpr double kMaxBusy = 1.0 / 60;        // a program that is behind still yields this often
+// The program sleeps only when it is this far ahead of the wall clock, so that a page that
+// waits wakes a hundred times a second rather than at every millisecond; input ends a sleep
+// at once.
+constexpr double kMinSleep = 0.010;
 
 }  // namespace
 
@@ -45,7 +49,7 @@ void WebHost::WaitUntil(double due) {
   while (true) {
     const double wall = page::WallSeconds();
     if (wall >= NextFrameAt()) Present(wall);
-    if (wall >= due) return YieldIfBusy(wall);
+    if (wall >= due - kMinSleep) return YieldIfBusy(wall);
     page::Sleep(TimeoutMs(std::min(due, NextFrameAt()) - wall));
     lastYield_ = page::WallSeconds();
     ApplyInput();

@@ -2,6 +2,8 @@
 # The web page in a real browser: builds the page (tools/build-web.sh) and korvel-replay,
 # installs playwright-core as package-lock.json pins it (npm ci; nothing to fetch when it is
 # already there), and runs the browser test in Debian's headless Chromium.
+#   tests/web/run.sh            the browser test
+#   tests/web/run.sh measure    the page's figures: sizes, load time, CPU while it waits
 #   KORVEL_CHROMIUM=/path/to/chromium   a browser other than the chromium on PATH
 # Needs Debian's emscripten, chromium, nodejs and npm, besides the packages of the build.
 set -euo pipefail
@@ -15,4 +17,8 @@ cd tests/web
 if ! npm ls --silent playwright-core >/dev/null 2>&1; then
   npm ci --no-audit --no-fund --prefer-offline
 fi
-node --test browser_test.mjs
+case "${1:-}" in
+  "") node --test browser_test.mjs ;;
+  measure) node measure.mjs ;;
+  *) sed -n '2,8p' "$0"; exit 2 ;;
+esac

@@ -62,6 +62,7 @@ export async function openBrowser(viewport = {width: 1400, height: 1100}) {
   return {
     context,
     page,
+    profile,
     close: async () => {
       await context.close();
       rmSync(profile, {recursive: true, force: true});

@@ -1,0 +1,148 @@
+// Measures the web page (figures, not a test): the size of its files, plain and gzipped; the
+// time from navigation to the full title on the canvas; and what the page costs in CPU while
+// the title waits for a key, while the workbench waits for a click, and in a hidden tab.
+import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {gzipSync} from 'node:zlib';
+
+import {replay, shot, titleStable} from './screens.mjs';
+import {openBrowser, serve, site} from './support.mjs';
+
+const kLoads = 5;
+const kCpuSeconds = 5;
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+
+function sizes() {
+  let plain = 0, gzipped = 0;
+  for (const name of readdirSync(site)) {
+    const data = readFileSync(join(site, name));
+    const packed = gzipSync(data, {level: 9}).length;
+    console.log(`  ${name.padEnd(12)} ${kib(data.length).padStart(10)}  gzip ${kib(packed).padStart(10)}`);
+    plain += data.length;
+    gzipped += packed;
+  }
+  console.log(`  ${'together'.padEnd(12)} ${kib(plain).padStart(10)}  gzip ${kib(gzipped).padStart(10)}`);
+}
+
+// Notes when the page first paints a frame that shows `title` (RGBA, base64) in rows
+// `from` to `to`, in milliseconds since navigation.
+function noteTitle({rgba, width, from, to}) {
+  const expected = Uint8Array.from(atob(rgba), (c) => c.charCodeAt(0));
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+    if (window.korvelTitleAt === undefined && image.width === width) {
+      const shown = image.data;
+      let same = true;
+      for (let i = from * width * 4; same && i < to * width * 4; ++i) same = shown[i] === expected[i];
+      if (same) window.korvelTitleAt = performance.now();
+    }
+    return put.call(this, image, ...rest);
+  };
+}
+
+async function loadToTitle(url, title) {
+  const times = [];
+  const arg = {rgba: title.rgba.toString('base64'), width: title.width, from: 8, to: 192};
+  for (let i = 0; i < kLoads; ++i) {
+    const browser = await openBrowser();
+    await browser.page.addInitScript(noteTitle, arg);
+    await browser.page.goto(url);
+    await browser.page.waitForFunction(() => window.korvelTitleAt !== undefined, null, {timeout: 10000});
+    times.push(await browser.page.evaluate(() => window.korvelTitleAt));
+    await browser.close();
+  }
+  return times;
+}
+
+// Counts the frames the page paints, and lets the measurement hide the page: headless
+// Chromium keeps every tab visible, so document.hidden is made to answer as a background tab's.
+function countPaintsAndHide() {
+  window.korvelPaints = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    ++window.korvelPaints;
+    return put.apply(this, args);
+  };
+  window.korvelHide = (hidden) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (hidden ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
+}
+
+function browserTicks(profile) {
+  let sum = 0;
+  for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'latin1').includes(profile)) continue;
+      const fields = readFileSync(`/proc/${pid}/stat`, 'latin1').split(') ')[1].split(' ');
+      sum += Number(fields[11]) + Number(fields[12]);  // user and system time, in 1/100 s
+    } catch {}
+  }
+  return sum;
+}
+
+// Over `seconds`: the CPU time of all the browser's processes (page, GPU, browser) as a
+// share of one core, the page's main-thread task time as Chromium counts it, and the frames
+// painted a second.
+async function cost(browser, cdp, seconds) {
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const paints = () => browser.page.evaluate(() => window.korvelPaints);
+  const start = {ticks: browserTicks(browser.profile), task: await task(), paints: await paints(), wall: Date.now()};
+  await sleep(seconds * 1000);
+  const end = {ticks: browserTicks(browser.profile), task: await task(), paints: await paints(), wall: Date.now()};
+  const wall = (end.wall - start.wall) / 1000;
+  return `browser ${((end.ticks - start.ticks) / wall).toFixed(1)}% of a core, page main thread ` +
+         `${((100 * (end.task - start.task)) / wall).toFixed(1)}%, ${((end.paints - start.paints) / wall).toFixed(1)} frames/s`;
+}
+
+// Opens `url` in a fresh browser and lets `steps` report the cost of what it shows.
+async function measurePage(url, steps) {
+  const browser = await openBrowser();
+  try {
+    await browser.page.addInitScript(countPaintsAndHide);
+    await browser.page.goto(url);
+    await sleep(1000);
+    const cdp = await browser.context.newCDPSession(browser.page);
+    await cdp.send('Performance.enable');
+    const say = async (what, seconds) => console.log(`${what}, ${seconds} s: ${await cost(browser, cdp, seconds)}`);
+    await steps(say, browser.page);
+  } finally {
+    await browser.close();
+  }
+}
+
+const dir = mkdtempSync(join(tmpdir(), 'korvel-measure-'));
+const server = await serve();
+try {
+  console.log('files of the page:');
+  sizes();
+
+  replay(dir, 'wait 1s\nshot title.png\n');
+  const title = shot(dir, 'title', titleStable);
+  const loads = await loadToTitle(server.url, title);
+  const sorted = [...loads].sort((a, b) => a - b);
+  console.log(`load to the full title on the canvas, ${kLoads} fresh browsers: median ${sorted[kLoads >> 1].toFixed(0)} ms` +
+              ` (${loads.map((t) => t.toFixed(0)).join(', ')} ms)`);
+
+  await measurePage('about:blank', async (say) => say('a blank page, for comparison', kCpuSeconds));
+  await measurePage(server.url, async (say, page) => {
+    await say('the title waiting for a key (its lines pulse)', kCpuSeconds);
+    await page.keyboard.press('x');
+    await sleep(300);
+    await say('the mouse report, a still screen for 2 s', 1.5);
+    await sleep(1500);
+    await say('the workbench waiting for a click (its message line moves)', kCpuSeconds);
+    await page.evaluate(() => window.korvelHide(true));
+    await sleep(200);
+    await say('the workbench in a hidden tab', kCpuSeconds);
+    await page.evaluate(() => window.korvelHide(false));
+    await sleep(500);
+    await say('the workbench shown again', kCpuSeconds);
+  });
+} finally {
+  server.close();
+  rmSync(dir, {recursive: true, force: true});
+}
