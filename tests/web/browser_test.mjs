@@ -114,6 +114,15 @@ test('the web page runs KORVEL as korvel-replay does', async (t) => {
     await waitForScreen(page, shots.workbench);
   });
 
+  await t.test('the keys of the PC are the program\'s, not the browser\'s', async () => {
+    const url = page.url();
+    for (const key of ['Tab', 'Backspace', 'F5', 'Alt+ArrowLeft']) await page.keyboard.press(key);
+    await sleep(300);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    assert.equal(page.url(), url);
+    await waitForScreen(page, shots.workbench);  // the workbench takes no notice of them
+  });
+
   await t.test('four clicks read the resistor', async () => {
     for (const [k, name] of kPicks.entries()) {
       const y = cursorRowOf(kEntries[name]);

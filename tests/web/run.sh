@@ -4,9 +4,16 @@
 # already there), and runs the browser test in Debian's headless Chromium.
 #   tests/web/run.sh            the browser test
 #   tests/web/run.sh measure    the page's figures: sizes, load time, CPU while it waits
+#   tests/web/run.sh picture    docs/web.png, the page in the browser
 #   KORVEL_CHROMIUM=/path/to/chromium   a browser other than the chromium on PATH
 # Needs Debian's emscripten, chromium, nodejs and npm, besides the packages of the build.
 set -euo pipefail
+case "${1:-}" in
+  "") script=browser_test.mjs ;;
+  measure) script=measure.mjs ;;
+  picture) script=picture.mjs ;;
+  *) sed -n '2,9p' "$0"; exit 2 ;;
+esac
 cd "$(dirname "$0")/../.."
 
 bash tools/build-web.sh
@@ -17,8 +24,7 @@ cd tests/web
 if ! npm ls --silent playwright-core >/dev/null 2>&1; then
   npm ci --no-audit --no-fund --prefer-offline
 fi
-case "${1:-}" in
-  "") node --test browser_test.mjs ;;
-  measure) node measure.mjs ;;
-  *) sed -n '2,8p' "$0"; exit 2 ;;
-esac
+if [ "$script" = browser_test.mjs ]; then
+  exec node --test "$script"
+fi
+exec node "$script"
