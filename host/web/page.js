@@ -28,7 +28,7 @@ var korvelPage = (function () {
   function unlockAudio() {
     try {
       if (!audio) audio = new AudioContext();
-      if (audio.state === 'suspended') audio.resume();
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
     } catch (e) {
       audio = null;
     }
