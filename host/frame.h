@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/mouse_driver.h"
 #include "pc/video.h"
 
 namespace host {
@@ -28,5 +29,27 @@ void ConvertFrame(const pc::Video& video, const Palette32& palette, Pixel32* out
 // The classic arrow: white with a black outline, its hot spot at the tip (x, y), clipped at
 // the frame's edges. Black and white are the same in both channel orders.
 void DrawCursor(Pixel32* out, int pitch, int width, int height, int x, int y);
+
+// What a host last showed, so that it presents a frame only when the screen or the shown
+// cursor changed since.
+class ShownFrame {
+ public:
+  bool Differs(const pc::Video& video, const pc::MouseDriver& mouse) const {
+    return !known_ || video.changes() != changes_ || mouse.cursorShown() != cursor_ ||
+           (cursor_ && mouse.cursorChanges() != cursorChanges_);
+  }
+  void Take(const pc::Video& video, const pc::MouseDriver& mouse) {
+    known_ = true;
+    changes_ = video.changes();
+    cursor_ = mouse.cursorShown();
+    cursorChanges_ = mouse.cursorChanges();
+  }
+  void Forget() { known_ = false; }
+
+ private:
+  bool known_ = false;  // nothing has been shown yet
+  uint64_t changes_ = 0, cursorChanges_ = 0;
+  bool cursor_ = false;
+};
 
 }  // namespace host

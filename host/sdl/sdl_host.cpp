@@ -170,8 +170,7 @@ void SdlHost::MovePointer(int x, int y) {
 bool SdlHost::FrameChanged() const {
   if (redraw_) return true;
   if (!pc_) return false;
-  return pc_->video.changes() != shownChanges_ || pc_->mouse.cursorShown() != shownCursor_ ||
-         (shownCursor_ && pc_->mouse.cursorChanges() != shownCursorChanges_);
+  return shown_.Differs(pc_->video, pc_->mouse);
 }
 
 // A changed screen is shown at most once per display refresh.
@@ -199,9 +198,7 @@ void SdlHost::Present(double wall) {
       SDL_UnlockTexture(texture_);
       SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     }
-    shownChanges_ = video.changes();
-    shownCursor_ = mouse.cursorShown();
-    shownCursorChanges_ = mouse.cursorChanges();
+    shown_.Take(video, mouse);
     programShown_ = true;
   }
   SDL_RenderPresent(renderer_);

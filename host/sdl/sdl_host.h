@@ -10,7 +10,8 @@
 #include <string>
 
 #include "host/sdl/bell.h"
-#include "host/sdl/pacing.h"
+#include "host/frame.h"
+#include "host/pacing.h"
 #include "pc/pc.h"
 
 namespace host {
@@ -62,8 +63,7 @@ class SdlHost : public pc::Host {
   double frameInterval_ = 1.0 / 60.0;
   double lastFrame_ = -std::numeric_limits<double>::infinity();
   bool redraw_ = true;  // the window needs a frame whatever the screen does (exposed, resized)
-  uint64_t shownChanges_ = 0, shownCursorChanges_ = 0;
-  bool shownCursor_ = false;
+  ShownFrame shown_;
 };
 
 }  // namespace host

@@ -26,7 +26,7 @@ pc::RunResult WebHost::Run(pc::MachineConfig config, void (*program)()) {
   pc::Pc pc(*this, config);
   pc_ = &pc;
   input_.clear();
-  shown_ = false;
+  shown_.Forget();
   lastYield_ = page::WallSeconds();
   const pc::RunResult result = pc::Run(pc, program);
   Present(page::WallSeconds());
@@ -92,9 +92,7 @@ void WebHost::Apply(const Input& input) {
 }
 
 bool WebHost::FrameChanged() const {
-  if (!shown_) return true;
-  return pc_->video.changes() != shownChanges_ || pc_->mouse.cursorShown() != shownCursor_ ||
-         (shownCursor_ && pc_->mouse.cursorChanges() != shownCursorChanges_);
+  return shown_.Differs(pc_->video, pc_->mouse);
 }
 
 double WebHost::NextFrameAt() const {
@@ -104,10 +102,7 @@ double WebHost::NextFrameAt() const {
 void WebHost::Present(double wall) {
   ComposeFrame(pc_->video, pc_->mouse, frame_);
   page::Present(reinterpret_cast<const uint8_t*>(frame_.data()), pc_->video.width(), pc_->video.height());
-  shown_ = true;
-  shownChanges_ = pc_->video.changes();
-  shownCursor_ = pc_->mouse.cursorShown();
-  shownCursorChanges_ = pc_->mouse.cursorChanges();
+  shown_.Take(pc_->video, pc_->mouse);
   lastFrame_ = wall;
 }
 

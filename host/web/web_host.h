@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/frame.h"
-#include "host/sdl/pacing.h"
+#include "host/pacing.h"
 #include "host/web/dom_keys.h"
 #include "pc/pc.h"
 
@@ -53,8 +53,7 @@ class WebHost : public pc::Host {
   std::vector<Input> input_;
   std::vector<Pixel32> frame_;
   double lastFrame_ = -1e9, lastYield_ = 0;  // wall seconds
-  bool shown_ = false, shownCursor_ = false;
-  uint64_t shownChanges_ = 0, shownCursorChanges_ = 0;
+  ShownFrame shown_;
 };
 
 }  // namespace host
