@@ -1,5 +1,6 @@
 #include "app/farewell.h"
 
+#include "app/keys.h"
 #include "app/message_line.h"
 #include "app/print_at.h"
 #include "app/shared.h"
@@ -21,10 +22,8 @@ using screen::LineEnd;
 // and y 1 to 204, the inside of the show frame.
 constexpr float kLeftTurn = 2, kRightTurn = 637, kTopTurn = 2, kBottomTurn = 203;
 constexpr float kStartTop = 18;  // the start positions keep clear of the top of the frame
-constexpr float kFastest = 1, kSlowest = 800, kSpeedStep = 10;
+constexpr float kFastest = 1;  // the show starts at the fastest speed
 constexpr float kColours = 15;
-
-bool KeyIs(char lower, char upper) { return vars.keyText == Text(1, lower) || vars.keyText == Text(1, upper); }
 
 void HoldWithin(float& value, float low, float high) {
   if (value < low) value = low;
@@ -109,16 +108,7 @@ void RunLineShow() {
 }
 
 void HandleFarewellKey() {
-  if (KeyIs('s', 'S')) vars.delayCount = vars.delayCount + kSpeedStep;
-  if (vars.delayCount > kSlowest) {
-    vars.delayCount = kSlowest;
-    screen::Beep();
-  }
-  if (KeyIs('f', 'F')) vars.delayCount = vars.delayCount - kSpeedStep;
-  if (vars.delayCount < kFastest) {
-    vars.delayCount = kFastest;
-    screen::Beep();
-  }
+  ChangeSpeed();
   if (KeyIs('c', 'C')) {
     screen::FillBox(1, 1, 638, 204, 0);  // the inside of the show frame
     screen::Beep();

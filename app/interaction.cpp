@@ -1,6 +1,7 @@
 #include "app/interaction.h"
 
 #include "app/bands.h"
+#include "app/keys.h"
 #include "app/message_line.h"
 #include "app/print_at.h"
 #include "app/shared.h"
@@ -30,11 +31,6 @@ constexpr BandStep kPaintedBands[] = {
     {315, "Click left button on color of fourth band      "},
 };
 
-bool KeyIs(const char* lower, const char* upper) {
-  return screen::CompareText(vars.keyText, lower) == screen::Order::Equal ||
-         screen::CompareText(vars.keyText, upper) == screen::Order::Equal;
-}
-
 bool BandIs(float band) { return screen::CompareReals(vars.bandStep, band) == screen::Order::Equal; }
 
 void PaintBand(int16_t seedX) { screen::FloodFill(seedX, 127, vars.pickedColour, 8); }
@@ -50,23 +46,6 @@ void TakeLeftClick() {
     else DecodeMultiplierBand();
   }
   if (BandIs(4.0f)) DecodeToleranceBand();
-}
-
-void ChangeSpeed() {
-  if (KeyIs("f", "F")) {
-    vars.delayCount = vars.delayCount - 10.0f;
-    if (vars.delayCount < 1.0f) {
-      vars.delayCount = 1.0f;
-      screen::Beep();
-    }
-  }
-  if (KeyIs("s", "S")) {
-    vars.delayCount = vars.delayCount + 10.0f;
-    if (vars.delayCount > 800.0f) {
-      vars.delayCount = 800.0f;
-      screen::Beep();
-    }
-  }
 }
 
 }  // namespace
@@ -85,7 +64,7 @@ CycleEnd RunInteractionLoop() {
     AdvanceMessageLine();
     vars.keyText = screen::PollKey();
     ChangeSpeed();
-    if (KeyIs("q", "Q")) {
+    if (KeyIs('q', 'Q')) {
       screen::Beep();
       return CycleEnd::Quit;
     }

@@ -1,0 +1,37 @@
+#include "app/keys.h"
+
+#include "app/shared.h"
+#include "screen/sound.h"
+#include "screen/text.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kFastest = 1, kSlowest = 800, kSpeedStep = 10;
+
+}  // namespace
+
+bool KeyIs(char lower, char upper) {
+  return screen::CompareText(vars.keyText, Text(1, lower)) == screen::Order::Equal ||
+         screen::CompareText(vars.keyText, Text(1, upper)) == screen::Order::Equal;
+}
+
+void ChangeSpeed() {
+  if (KeyIs('f', 'F')) {
+    vars.delayCount = vars.delayCount - kSpeedStep;
+    if (vars.delayCount < kFastest) {
+      vars.delayCount = kFastest;
+      screen::Beep();
+    }
+  }
+  if (KeyIs('s', 'S')) {
+    vars.delayCount = vars.delayCount + kSpeedStep;
+    if (vars.delayCount > kSlowest) {
+      vars.delayCount = kSlowest;
+      screen::Beep();
+    }
+  }
+}
+
+}  // namespace app
