@@ -82,8 +82,6 @@ void PrintNameAndLabel(const char* name, const char* label) {
   screen::PrintText(label, LineEnd::Yes);
 }
 
-bool IsBand(float band) { return screen::CompareReals(vars.bandStep, band) == screen::Order::Equal; }
-
 // The pick point, two rows above the cursor, lies on the Gold entry's swatch.
 bool PickedOnGoldEntry() {
   const int pickRow = vars.cursorY - 2;
@@ -107,8 +105,10 @@ screen::Text QuotientText(Real quotient) {
 
 }  // namespace
 
+bool BandIs(float band) { return screen::CompareReals(vars.bandStep, band) == screen::Order::Equal; }
+
 void DecodeDigitBand() {
-  if (!IsBand(1.0f) && !IsBand(2.0f)) return;
+  if (!BandIs(1.0f) && !BandIs(2.0f)) return;
   SetNameColour();
   const DigitRow* row = FindRow(kDigitRows, [](const DigitRow& r) { return r.colour == vars.pickedColour; });
   if (!row) return;

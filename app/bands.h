@@ -4,6 +4,9 @@
 
 namespace app {
 
+// Whether bandStep is exactly `band`.
+bool BandIs(float band);
+
 // Bands 1 and 2 (bandStep 1 or 2): appends the digit to valueText.
 void DecodeDigitBand();
 

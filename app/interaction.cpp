@@ -7,10 +7,8 @@
 #include "app/shared.h"
 #include "mouse/mouse.h"
 #include "screen/keyboard.h"
-#include "screen/numbers.h"
 #include "screen/shapes.h"
 #include "screen/sound.h"
-#include "screen/text.h"
 
 namespace app {
 
@@ -30,8 +28,6 @@ constexpr BandStep kPaintedBands[] = {
     {287, "Click left button on color of third band      "},
     {315, "Click left button on color of fourth band      "},
 };
-
-bool BandIs(float band) { return screen::CompareReals(vars.bandStep, band) == screen::Order::Equal; }
 
 void PaintBand(int16_t seedX) { screen::FloodFill(seedX, 127, vars.pickedColour, 8); }
 
