@@ -7,6 +7,9 @@ namespace app {
 constexpr int kColourEntries = 13;
 constexpr int kGoldEntry = 11;  // Gold shares colour 14 with Yellow (entry 5)
 
+constexpr int kSwatchLeft = 82, kSwatchRight = 90;
+
+constexpr int NameRow(int entry) { return 8 + 2 * entry; }
 constexpr int SwatchTop(int entry) { return 52 + 16 * entry; }
 constexpr int SwatchBottom(int entry) { return 67 + 16 * entry; }
 

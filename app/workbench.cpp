@@ -63,15 +63,16 @@ void DrawColourList() {
     vars.colourNumber = entry.colour;
     vars.colourName = entry.name;
     const int16_t colour = screen::RoundToInteger(vars.colourNumber);
-    const int16_t row = screen::RoundToInteger(8.0f + 2.0f * vars.entryNumber);
+    const int k = int(vars.entryNumber);
+    const int16_t row = int16_t(NameRow(k));
     PrintAt(row, 3, colour, vars.colourName, LineEnd::Yes);
     screen::LocateText(row, 13);
     screen::PrintText(vars.entryLabel, LineEnd::No);
-    screen::FillBox(82, 52.0f + 16.0f * vars.entryNumber, 90, 67.0f + 16.0f * vars.entryNumber, colour);
+    screen::FillBox(kSwatchLeft, SwatchTop(k), kSwatchRight, SwatchBottom(k), colour);
   }
   // Black was drawn in black on black: its name and label again, in white.
-  PrintAt(10, 3, 15, "Black -", LineEnd::No);
-  screen::LocateText(10, 13);
+  PrintAt(NameRow(1), 3, 15, "Black -", LineEnd::No);
+  screen::LocateText(NameRow(1), 13);
   screen::PrintText("(0)", LineEnd::Yes);
 }
 
