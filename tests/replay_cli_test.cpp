@@ -84,6 +84,7 @@ TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
       {"wait 1s\n" + longLine + "\n", ":2: line too long"},
       {std::string(1 << 20, 'x'), ":1: line too long"},
       {"wait 99999999999s\n", ":1: bad duration"},
+      {"wait 999999999s\nkey a\nwait 2s\n", ":3: the script's waits add up to more than 1e9 seconds"},
       {"mouse 40000 0\n", ":1: mouse coordinates must be whole numbers"},
       {"key \xe9\n", ":1: not a line of text"},
       {std::string("wait 1s\nkey a\0b\n", 16), ":2: not a line of text"},

@@ -11,7 +11,9 @@ namespace host {
 namespace {
 
 constexpr size_t kMaxLineLength = 1000;
-constexpr double kMaxWaitSeconds = 1e9;
+// A longer script would not run to its end in any useful time, and its machine times, added
+// up in cycles, must stay far from overflowing.
+constexpr double kMaxScriptSeconds = 1e9;
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
@@ -69,7 +71,7 @@ std::optional<pc::Cycles> ParseDuration(const std::string& text) {
     return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc{} || end != number.data() + number.size() || value * scale > kMaxWaitSeconds) return std::nullopt;
+  if (error != std::errc{} || end != number.data() + number.size() || value * scale > kMaxScriptSeconds) return std::nullopt;
   return pc::SecondsToCycles(value * scale);
 }
 
@@ -128,6 +130,7 @@ Script ParseScript(std::istream& in, const std::string& name) {
       if (w.size() != 2) throw fail("wait takes one duration, such as 250ms or 1.5s");
       const auto d = ParseDuration(w[1]);
       if (!d) throw fail("bad duration '" + w[1] + "' (a number with ms or s, such as 250ms or 1.5s)");
+      if (*d > pc::SecondsToCycles(kMaxScriptSeconds) - now) throw fail("the script's waits add up to more than 1e9 seconds");
       now += *d;
       continue;
     } else if (verb == "key") {
