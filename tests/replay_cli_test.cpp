@@ -103,7 +103,9 @@ TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
 
 TEST_F(ReplayCli, BadCommandLinesAreRefused) {
   Write("script.txt", "wait 1s\n");
-  for (const char* args : {"", "--clock 25:00:00.00 script.txt", "--clock 12:00 script.txt", "--fast script.txt",
+  for (const char* args : {"", "--clock 25:00:00.00 script.txt", "--clock 12:00 script.txt",
+                           "--clock +1:02:03.04 script.txt", "--clock ' 1:02:03.04' script.txt",
+                           "--clock 01:02:03.+4 script.txt", "--fast script.txt",
                            "script.txt other.txt", "missing.txt"})
     EXPECT_EQ(Run(args).status, 2) << args;
 }

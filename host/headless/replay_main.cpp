@@ -4,7 +4,6 @@
 //
 // Exit status: 0 when the script ran to its end (or the program ended), 2 for a bad script
 // or command line, 1 when the program stopped with an error.
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -17,11 +16,15 @@ namespace {
 
 constexpr const char* kUsage = "usage: korvel-replay [--no-mouse] [--clock HH:MM:SS.CC] SCRIPT (or - for standard input)";
 
+// Exactly HH:MM:SS.CC, two digits each.
 bool ParseClock(const std::string& text, int& hundredths) {
-  int h = 0, m = 0, s = 0, c = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%2d:%2d:%2d.%2d%c", &h, &m, &s, &c, &tail) != 4 || text.size() != 11) return false;
-  if (h > 23 || m > 59 || s > 59 || h < 0 || m < 0 || s < 0 || c < 0) return false;
+  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return false;
+  const auto field = [&](size_t at) {
+    const char hi = text[at], lo = text[at + 1];
+    return hi >= '0' && hi <= '9' && lo >= '0' && lo <= '9' ? (hi - '0') * 10 + (lo - '0') : -1;
+  };
+  const int h = field(0), m = field(3), s = field(6), c = field(9);
+  if (h < 0 || m < 0 || s < 0 || c < 0 || h > 23 || m > 59 || s > 59) return false;
   hundredths = ((h * 60 + m) * 60 + s) * 100 + c;
   return true;
 }
