@@ -61,16 +61,19 @@ TEST(Title, PulseRunsBothWaysAlongTheGreyRamp) {
   });
   app::ShowTitleScreen();
   ASSERT_EQ(noticeColours.size(), 64u);
-  std::vector<int> seen;
-  int level = 1, step = 1;
-  for (int i = 0; i < 64; ++i) {
-    level += step;
-    if (level > 14) step = -step;
-    if (level < 1) step = -step;
-    seen.push_back(16 + level);
+  // Up from 2 to 15, then turns of 30 passes: down to 0 and up to 15 again, each end shown
+  // once per turn.
+  std::vector<int> levels;
+  for (int level = 2; level <= 15; ++level) levels.push_back(level);
+  while (levels.size() < 64) {
+    for (int level = 14; level >= 0; --level) levels.push_back(level);
+    for (int level = 1; level <= 15; ++level) levels.push_back(level);
   }
+  levels.resize(64);
+  std::vector<int> expected;
+  for (int level : levels) expected.push_back(16 + level);
   // The dot at (16, 3) belongs to the notice line's first glyph, so it shows the line's colour.
-  EXPECT_EQ(noticeColours, seen);
+  EXPECT_EQ(noticeColours, expected);
 }
 
 TEST(Title, KeyPressedBeforeTheTitleIsDrawnEndsItWithoutThePulseLines) {
