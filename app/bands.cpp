@@ -120,14 +120,15 @@ void DecodeDigitBand() {
 void DecodeMultiplierBand() {
   SetNameColour();
   screen::LocateText(BandRow(), 44);
-  vars.parsedValue = float(screen::ParseNumber(vars.valueText));
+  const double parsed = screen::ParseNumber(vars.valueText);
+  vars.parsedValue = float(parsed);
   const MultiplierRow* row = FindRow(kMultiplierRows, [](const MultiplierRow& r) {
     return r.colour == vars.pickedColour && PickMatches(r.pick);
   });
   if (!row) return;
   switch (row->multiply) {
     case Multiply::Append: vars.valueText = screen::ConcatText(vars.valueText, row->suffix); break;
-    case Multiply::DivideBy10: vars.valueText = QuotientText(screen::ParseNumber(vars.valueText) / 10.0); break;
+    case Multiply::DivideBy10: vars.valueText = QuotientText(parsed / 10.0); break;
     case Multiply::DivideBy100: vars.valueText = QuotientText(float(vars.parsedValue / 100.0f)); break;
   }
   PrintNameAndLabel(row->name, row->label);
