@@ -11,7 +11,8 @@ namespace host {
 
 namespace {
 
-// Input is looked at about once per millisecond of machine time, as in the window.
+// Input is looked at about once per millisecond of machine time. Unlike the window, the page
+// need not space these out to wake less often: kMinSleep sees to that.
 constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 1000;
 constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is painted at most this often
 constexpr double kMaxBusy = 1.0 / 60;        // a program that is behind still yields this often
