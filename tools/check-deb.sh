@@ -46,9 +46,12 @@ if [ "$(id -u)" -ne 0 ]; then
 elif dpkg-query -W -f='${Status}' korvel 2>/dev/null | grep -q "install ok installed"; then
   echo "check-deb: korvel is installed already; left as it is, not installed again"
 else
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "./$deb" >/dev/null 2>&1
-  last=$(/usr/bin/korvel-replay - <<<"$session" | tail -n 1)
-  DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge korvel >/dev/null 2>&1
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "./$deb" > "$dir/apt.log" 2>&1 ||
+    { cat "$dir/apt.log" >&2; fail "apt-get could not install $deb"; }
+  # The package comes off again whatever the run did; its outcome is judged after.
+  last=$(/usr/bin/korvel-replay - <<<"$session" 2>&1 | tail -n 1) || true
+  DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge korvel > "$dir/apt.log" 2>&1 ||
+    { cat "$dir/apt.log" >&2; fail "apt-get could not remove korvel"; }
   [ "$last" = "ended 0" ] || fail "/usr/bin/korvel-replay ended with '$last'"
   [ ! -e /usr/bin/korvel-replay ] || fail "/usr/bin/korvel-replay is still there after the removal"
   echo "check-deb: installed with apt-get, /usr/bin/korvel-replay ran a session to 'ended 0', removed"
