@@ -147,7 +147,11 @@ TEST(Random, ReseedKeepsTheLowBits) {
 
 TEST(Random, NegativeArgumentReseedsFromItsBits) {
   TestMachine m;
+  // -3 is C0400000 (hexadecimal): its low 24 bits 400000 plus its top 8 bits C0 give the
+  // state 4000C0, from which the generator's next state is F69C83.
   const float a = screen::RandomUnit(-3.0f);
+  EXPECT_EQ(screen::Services().randomState, 0xF69C83u);
+  EXPECT_EQ(a, 0xF69C83 / 16777216.0f);
   screen::RandomUnit(1.0f);
   EXPECT_EQ(screen::RandomUnit(-3.0f), a);
 }
