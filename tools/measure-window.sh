@@ -12,6 +12,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 korvel=$(realpath "${1:-$root/build/default/host/korvel}")
 probe=$(realpath "${2:-$root/build/default/tests/window/korvel-window-probe}")
+for b in "$korvel" "$probe"; do [ -x "$b" ] || { echo "measure-window: $b is missing; build first" >&2; exit 2; }; done
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "measure-window: $tool is missing (packages xvfb xdotool)" >&2; exit 2; }
+done
 seconds=10  # of each CPU sample
 starts=5    # timed starts
 
@@ -32,6 +36,7 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "measure-window: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 
 echo "korvel: $korvel"
@@ -72,6 +77,7 @@ for _ in $(seq 100); do
   window=$(xdotool search --onlyvisible --name '^KORVEL v1\.5$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
   sleep 0.1
 done
+[ -n "$window" ] || { echo "measure-window: no window titled \"KORVEL v1.5\" appeared" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))  # keys go to the window under the pointer
 sleep 2
