@@ -158,4 +158,24 @@ std::optional<uint8_t> Cp437Of(char32_t character) {
   return std::nullopt;
 }
 
+std::optional<std::u32string> DecodeUtf8(std::string_view text) {
+  constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+  std::u32string characters;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = uint8_t(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return std::nullopt;
+    char32_t c = length == 1 ? lead : lead & (0x7f >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = uint8_t(text[i + k]);
+      if ((next & 0xc0) != 0x80) return std::nullopt;
+      c = c << 6 | (next & 0x3f);
+    }
+    if (c < kSmallestOfLength[length] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return std::nullopt;
+    characters.push_back(c);
+    i += length;
+  }
+  return characters;
+}
+
 }  // namespace host

@@ -3,6 +3,7 @@
 // code, as a US keyboard gives them), for every host alike.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "pc/keyboard.h"
@@ -41,6 +42,10 @@ std::optional<std::pair<char, bool>> UsKeyOf(char character);
 
 // A named key by its name: "Enter", "F1", "PgUp", "Shift" and so on.
 std::optional<NamedKey> NamedKeyOf(std::string_view name);
+
+// The characters of a UTF-8 text; none when it is not well-formed UTF-8 (a stray or missing
+// continuation byte, an overlong form, a surrogate, a code above U+10FFFF).
+std::optional<std::u32string> DecodeUtf8(std::string_view text);
 
 // The code page 437 code of a Unicode character, if it has one.
 std::optional<uint8_t> Cp437Of(char32_t character);

@@ -37,18 +37,10 @@ std::optional<int> ParseButton(const std::string& text) {
 
 // Text is printable characters in UTF-8, with tabs; anything else is taken for binary data.
 bool IsTextLine(const std::string& line) {
-  for (size_t i = 0; i < line.size(); ++i) {
-    const auto c = uint8_t(line[i]);
-    if (c < 0x80) {
-      if ((c < 32 && c != '\t' && c != '\r') || c == 127) return false;
-      continue;
-    }
-    const int continuation = c >= 0xf5 ? -1 : c >= 0xf0 ? 3 : c >= 0xe0 ? 2 : c >= 0xc2 ? 1 : -1;
-    if (continuation < 0 || i + continuation >= line.size()) return false;
-    for (int k = 1; k <= continuation; ++k)
-      if ((uint8_t(line[i + k]) & 0xc0) != 0x80) return false;
-    i += continuation;
-  }
+  const std::optional<std::u32string> characters = DecodeUtf8(line);
+  if (!characters) return false;
+  for (const char32_t c : *characters)
+    if ((c < 32 && c != '\t' && c != '\r') || c == 127) return false;
   return true;
 }
 

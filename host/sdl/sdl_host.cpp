@@ -155,7 +155,8 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
 // The key that typed the text was counted when it went down.
 void SdlHost::HandleText(const char* text) {
   if (!pc_ || std::exchange(dropText_, false)) return;
-  for (const char32_t c : DecodeUtf8(text))
+  // A malformed text (SDL passes on what the system gave it) types nothing.
+  for (const char32_t c : DecodeUtf8(text).value_or(std::u32string()))
     if (const auto event = CharacterEvent(c)) pc_->keyboard.Push(*event);
 }
 

@@ -51,22 +51,4 @@ KeyDownAction ActOnKeyDown(const SDL_Keysym& key) {
   return action;
 }
 
-std::u32string DecodeUtf8(const char* text) {
-  std::u32string out;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p) {
-    const int length = *p < 0x80 ? 1 : (*p >> 5) == 0x6 ? 2 : (*p >> 4) == 0xE ? 3 : (*p >> 3) == 0x1E ? 4 : 0;
-    if (length == 0) {
-      ++p;
-      continue;
-    }
-    char32_t c = length == 1 ? *p : char32_t(*p & (0x7F >> length));
-    int i = 1;
-    for (; i < length && (p[i] & 0xC0) == 0x80; ++i) c = c << 6 | (p[i] & 0x3F);
-    if (i == length) out.push_back(c);
-    p += i;
-  }
-  return out;
-}
-
 }  // namespace host

@@ -19,7 +19,4 @@ struct KeyDownAction {
 
 KeyDownAction ActOnKeyDown(const SDL_Keysym& key);
 
-// The code points of a UTF-8 text as SDL's text input gives it; a malformed byte is skipped.
-std::u32string DecodeUtf8(const char* text);
-
 }  // namespace host

@@ -41,18 +41,9 @@ std::optional<char> UsCharacterOfCode(std::string_view code) {
 
 // The one Unicode character that `key` holds in UTF-8, if it is exactly one.
 std::optional<char32_t> SingleCharacter(std::string_view key) {
-  if (key.empty()) return std::nullopt;
-  const auto byte = [&](size_t i) { return char32_t(uint8_t(key[i])); };
-  const char32_t lead = byte(0);
-  const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || key.size() != length) return std::nullopt;
-  if (length == 1) return lead;
-  char32_t c = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) >> 6) != 0x2) return std::nullopt;
-    c = (c << 6) | (byte(i) & 0x3F);
-  }
-  return c;
+  const std::optional<std::u32string> characters = DecodeUtf8(key);
+  if (!characters || characters->size() != 1) return std::nullopt;
+  return characters->front();
 }
 
 // A character key with Ctrl or Alt gives the chord of the physical key; AltGr, which the page
