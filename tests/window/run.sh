@@ -30,8 +30,10 @@ mkdir -p "$out"
 
 xvfb_pid=""
 korvel_pid=""
+wm_pid=""
 cleanup() {
   [ -n "$korvel_pid" ] && kill "$korvel_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -67,6 +69,12 @@ start() {
     sleep 0.1
   done
   [ -n "$window" ] || fail "$run_name: no window titled \"KORVEL v1.5\" appeared"
+  measure
+  echo "$run_name: window $window at $geometry"
+}
+
+# measure: the window's place and size on the root now, into geometry.
+measure() {
   local info x y w h
   info=$(xwininfo -id "$window")
   x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
@@ -74,7 +82,36 @@ start() {
   w=$(sed -n 's/.*Width: *//p' <<<"$info")
   h=$(sed -n 's/.*Height: *//p' <<<"$info")
   geometry="$x,$y,$w,$h"
-  echo "$run_name: window $window at $geometry"
+}
+
+# measure_until GEOMETRY: waits for the window to take that place and size.
+measure_until() {
+  for _ in $(seq $((timeout * 10))); do
+    measure
+    [ "$geometry" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$run_name: the window is at $geometry, not at $1"
+}
+
+# expect_bars NAME: in the last capture, the window beside its 4:3 picture is black (a pixel
+# next to the picture is left out, where the picture's edge may be rounded either way).
+expect_bars() {
+  local x y w h bar crop
+  IFS=, read -r x y w h <<<"$geometry"
+  if [ $((w * 3)) -gt $((h * 4)) ]; then
+    bar=$(((w - h * 4 / 3) / 2 - 1))
+    crop=("${bar}x$h+$x+$y" "${bar}x$h+$((x + w - bar))+$y")
+  else
+    bar=$(((h - w * 3 / 4) / 2 - 1))
+    crop=("${w}x$bar+$x+$y" "${w}x$bar+$x+$((y + h - bar))")
+  fi
+  [ "$bar" -gt 0 ] || fail "$run_name: a ${w}x$h window leaves no bars beside the picture"
+  for c in "${crop[@]}"; do
+    [ "$(convert "$out/capture.ppm" -crop "$c" +repage -format '%[max]' info:)" = 0 ] ||
+      { convert "$out/capture.ppm" "$out/failed-$1.png"; fail "$run_name: the bar $c of the window is not black (capture: $out/failed-$1.png)"; }
+  done
+  echo "  $1: black bars of $bar pixels"
 }
 
 # The window opens at the largest whole-number scale of 640x480 that fits the screen.
@@ -171,6 +208,12 @@ without_mouse="$out/no-mouse.replay"
 printf 'wait 1s\nkey x\nwait 1s\nshot %s\n' "$shots/no-mouse.png" >"$without_mouse"
 "$replay" --no-mouse "$without_mouse" >"$out/replay-no-mouse.log" || fail "korvel-replay --no-mouse did not run"
 
+# Two clicks at the cursor's limits: the top one picks Black, the bottom one None.
+at_limits="$out/limits.replay"
+printf 'wait 1s\nkey x\nwait 2.5s\nmouse 85 75\nclick left\nwait 300ms\nshot %s\nmouse 85 267\nclick left\nwait 300ms\nshot %s\n' \
+  "$shots/top-limit.png" "$shots/bottom-limit.png" >"$at_limits"
+"$replay" "$at_limits" >"$out/replay-limits.log" || fail "korvel-replay did not run $at_limits"
+
 # --- a. the title, then the mouse detection ------------------------------------------------------
 
 # The title's first and last text rows pulse in brightness: they are read, not compared.
@@ -247,5 +290,51 @@ start terminated
 expect title 320x200 "${title_checks[@]}"
 kill -TERM "$korvel_pid"
 expect_end 1
+
+# --- d. full screen, and a window of another shape ------------------------------------------------
+
+# On X a window is made full screen by the window manager, at the window's request; Xvfb has
+# none, so the probe stands in for one.
+"$probe" window-manager >"$out/window-manager.log" 2>&1 &
+wm_pid=$!
+start full-screen
+expect title 320x200 "${title_checks[@]}"
+windowed=$geometry
+root_size=$(xwininfo -root | sed -n 's/.*Width: *//p; s/.*Height: *//p' | paste -sd,)
+focus
+# Alt+Enter is the host's: the title, which any key ends, stays.
+key alt+Return
+measure_until "0,0,$root_size"
+expect title-full-screen 320x200 "${title_checks[@]}"
+expect_bars title-full-screen
+key alt+Return
+measure_until "$windowed"
+sleep 0.5  # time for a key that reached the program to end the title
+expect title-windowed-again 320x200 "${title_checks[@]}"
+focus
+key x
+expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+
+# Taller than 4:3 (at scale 1, so that the pointer lands on whole pixels): bars above and
+# below the picture. A click in a bar is at the picture's edge, which the cursor's limits
+# then hold: Black over the top bar, None (which a digit band does not take) over the bottom.
+xdotool windowsize "$window" 640 1000
+measure_until "${windowed%,*,*},640,1000"
+pointer_to 85 "${row_of[Red]}"
+expect letterbox 640x480 like "$shots/workbench.png" cursor 85 "${row_of[Red]}" "${message_line[@]}" \
+  text 40 22 14 "Click left button on color of first band"
+expect_bars letterbox
+pointer_to 85 -60
+xdotool click 1
+expect top-bar 640x480 like "$shots/top-limit.png" cursor 85 75 "${message_line[@]}" text 25 44 15 Black
+pointer_to 85 540
+xdotool click 1
+expect bottom-bar 640x480 like "$shots/bottom-limit.png" cursor 85 267 "${message_line[@]}"
+key q
+expect farewell 640x480 text 30 20 15 "Thanks for using KORVEL, hope you enjoyed it"
+key q
+expect_end 3
+kill "$wm_pid"
+wm_pid=""
 
 echo "window test passed"

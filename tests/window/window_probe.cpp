@@ -19,6 +19,10 @@
 //       starts COMMAND and prints the milliseconds until its window is first mapped and until
 //       the centre of its window is no longer black, then ends COMMAND with SIGTERM; exit status
 //       0 when both came and COMMAND then ended with status 0
+//   korvel-window-probe window-manager
+//       manages the display's windows until ended: maps and configures them as they ask, and
+//       carries out their full-screen requests (_NET_WM_STATE_FULLSCREEN), which on X only a
+//       window manager does; Xvfb has none of its own
 //
 // GEOMETRY is "X,Y,W,H", the window's inside on the root; MODE is the video mode's size,
 // "640x480" or "320x200". The window shows the mode letterboxed to 4:3 at any size, as
@@ -445,6 +449,53 @@ int FirstFrame(const std::vector<std::string>& args) {
   return mapped >= 0 && shown >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }
 
+// The requests of the window manager's protocol that the KORVEL window makes: to be mapped,
+// moved or resized, and to fill the screen or leave it (the geometry it had is restored).
+int WindowManager(const std::vector<std::string>& args) {
+  if (!args.empty()) Fail("window-manager takes nothing");
+  DisplayConnection x;
+  Display* d = x.display;
+  const Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(d, False);  // a second window manager would get its error here
+  XSetErrorHandler(IgnoreXErrors);
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  const Atom fullScreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+  XWindowAttributes screen{};
+  XGetWindowAttributes(d, root, &screen);
+  std::vector<std::pair<Window, XWindowAttributes>> windowed;  // full-screen windows, as they were
+  while (true) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == MapRequest) {
+      XMapWindow(d, e.xmaprequest.window);
+    } else if (e.type == ConfigureRequest) {
+      const XConfigureRequestEvent& r = e.xconfigurerequest;
+      XWindowChanges changes{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+      XConfigureWindow(d, r.window, unsigned(r.value_mask), &changes);
+    } else if (e.type == ClientMessage && e.xclient.message_type == state &&
+               (Atom(e.xclient.data.l[1]) == fullScreen || Atom(e.xclient.data.l[2]) == fullScreen)) {
+      const Window w = e.xclient.window;
+      const auto was = std::find_if(windowed.begin(), windowed.end(), [w](auto& p) { return p.first == w; });
+      const long action = e.xclient.data.l[0];  // 0 leave, 1 fill, 2 toggle
+      const bool fill = action == 1 || (action == 2 && was == windowed.end());
+      if (fill && was == windowed.end()) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(d, w, &a)) continue;
+        windowed.emplace_back(w, a);
+        XMoveResizeWindow(d, w, 0, 0, unsigned(screen.width), unsigned(screen.height));
+        XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+      } else if (!fill && was != windowed.end()) {
+        const XWindowAttributes& a = was->second;
+        XMoveResizeWindow(d, w, a.x, a.y, unsigned(a.width), unsigned(a.height));
+        XDeleteProperty(d, w, state);
+        windowed.erase(was);
+      }
+    }
+    XFlush(d);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -455,7 +506,8 @@ int main(int argc, char** argv) {
     if (command == "check") return Check(args);
     if (command == "close") return Close(args);
     if (command == "first-frame") return FirstFrame(args);
-    std::cerr << "usage: korvel-window-probe point|check|close|first-frame ...\n";
+    if (command == "window-manager") return WindowManager(args);
+    std::cerr << "usage: korvel-window-probe point|check|close|first-frame|window-manager ...\n";
   } catch (const std::exception& e) {
     std::cerr << "korvel-window-probe: " << e.what() << "\n";
   }
