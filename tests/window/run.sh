@@ -34,7 +34,8 @@ wm_pid=""
 cleanup() {
   [ -n "$korvel_pid" ] && kill "$korvel_pid" 2>/dev/null || true
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  # Xvfb removes its socket as it ends: wait, so that a display started next is not hit.
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 
@@ -48,6 +49,11 @@ export DISPLAY=":$(cat "$out/display")"
 fail() {
   echo "window test FAILED: $*"
   exit 1
+}
+
+# What a client sees of the display, for a failure's message.
+display_state() {
+  echo "DISPLAY=$DISPLAY; sockets: $(ls /tmp/.X11-unix 2>&1 | paste -sd' '); root window: $(xwininfo -root 2>&1 | grep -m1 -E 'Width|error|unable')"
 }
 
 # --- the program and its window ----------------------------------------------------------------
@@ -64,7 +70,7 @@ start() {
   korvel_pid=$!
   window=""
   for _ in $(seq $((timeout * 10))); do
-    kill -0 "$korvel_pid" 2>/dev/null || fail "$run_name: korvel ended before its window appeared ($(cat "$out/$run_name.log"); xvfb: $(cat "$out/xvfb.log"))"
+    kill -0 "$korvel_pid" 2>/dev/null || fail "$run_name: korvel ended before its window appeared ($(cat "$out/$run_name.log"); xvfb: $(cat "$out/xvfb.log"); $(display_state))"
     window=$(xdotool search --onlyvisible --name '^KORVEL v1\.5$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.1
   done
