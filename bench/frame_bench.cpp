@@ -74,19 +74,8 @@ struct SoftwareWindow {
   }
 };
 
-void UploadToTexture(benchmark::State& state) {
-  const pc::Video video = BusyScreen();
-  SoftwareWindow w;
-  if (!w.texture) {
-    state.SkipWithError(SDL_GetError());
-    return;
-  }
-  for (auto _ : state)
-    if (!w.Upload(video)) state.SkipWithError(SDL_GetError());
-}
-BENCHMARK(UploadToTexture)->Unit(benchmark::kMicrosecond);
-
-void UploadCopyAndPresentAt2x(benchmark::State& state) {
+// The upload alone, or with the copy to the 2x window and its presentation.
+void Upload(benchmark::State& state, bool present) {
   const pc::Video video = BusyScreen();
   SoftwareWindow w;
   if (!w.texture) {
@@ -95,11 +84,13 @@ void UploadCopyAndPresentAt2x(benchmark::State& state) {
   }
   for (auto _ : state) {
     if (!w.Upload(video)) state.SkipWithError(SDL_GetError());
+    if (!present) continue;
     SDL_RenderClear(w.renderer);
     SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
     SDL_RenderPresent(w.renderer);
   }
 }
-BENCHMARK(UploadCopyAndPresentAt2x)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Upload, ToTexture, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Upload, CopyAndPresentAt2x, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
