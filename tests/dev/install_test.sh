@@ -1,0 +1,196 @@
+#!/usr/bin/env bash
+# tests/dev/install_test.sh [DEV]: runs the set-up of DEV (default ./dev) on a machine made of
+# stand-ins, and checks the exact commands that reach apt-get, as root and as a user with or
+# without sudo, with packages missing and with none missing.
+#
+# The stand-ins: dpkg-query answers from a table of package states, apt-get and sudo write
+# what they were asked to a log, id tells the user id of the case (0 once through sudo),
+# cmake only logs, and the program that `./dev run` starts is a script in a copy of the
+# checkout. PATH holds the stand-ins and links to the machine's other tools and nothing else,
+# so the real apt-get and sudo are never reached.
+set -euo pipefail
+dev=$(realpath "${1:-$(dirname "$0")/../../dev}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# The packages `./dev run` needs, every one installed.
+build_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev libgtest-dev libbenchmark-dev console-data)
+
+stub() {  # stub NAME BODY: a stand-in command in the case's bin/
+  printf '#!/bin/bash\nstate=%q\n%s\n' "$case_dir/state" "$2" > "$case_dir/bin/$1"
+  chmod +x "$case_dir/bin/$1"
+}
+
+# The rest of the machine: links to every command on the test's own PATH except those that
+# the cases stand in for or take away.
+machine=$work/machine
+mkdir "$machine"
+IFS=: read -ra path_dirs <<<"$PATH"
+for dir in "${path_dirs[@]}"; do
+  for tool in "$dir"/*; do
+    name=${tool##*/}
+    case " sudo apt-get dpkg-query id cmake ctest node npm " in *" $name "*) continue ;; esac
+    [ -x "$tool" ] && [ ! -e "$machine/$name" ] && ln -s "$tool" "$machine/$name"
+  done
+done
+
+# new_case UID: a fresh machine and checkout for one case; every build package installed.
+new_case() {
+  case_dir=$(mktemp -d "$work/case.XXXX")
+  mkdir -p "$case_dir/bin" "$case_dir/state" "$case_dir/root/build/default/host" "$case_dir/root/tools"
+  cp "$dev" "$case_dir/root/dev"
+  echo "$1" > "$case_dir/state/uid"
+  : > "$case_dir/state/apt.log"
+  : > "$case_dir/state/sudo.log"
+  : > "$case_dir/state/cmake.log"
+  for p in "${build_packages[@]}"; do set_status "$p" "install ok installed"; done
+  stub id '[ "${1:-}" = -u ] || exec /usr/bin/id "$@"; echo "${STUB_UID:-$(cat "$state/uid")}"'
+  stub dpkg-query 'package=${!#}
+line=$(grep -m1 "^$package	" "$state/status" || true)
+[ -n "$line" ] || { echo "dpkg-query: no packages found matching $package" >&2; exit 1; }
+printf "%s" "${line#*	}"'
+  stub apt-get 'echo "uid=$(id -u) DEBIAN_FRONTEND=${DEBIAN_FRONTEND-} apt-get $*" >> "$state/apt.log"
+if [ "$1" = install ] && [ -e "$state/apt-fails" ]; then
+  echo "E: Unable to locate package $(cat "$state/apt-fails")" >&2
+  exit 100
+fi'
+  # Like sudo with its usual env_reset: the command runs as root with a cleared environment,
+  # or with the caller's environment kept when given -E.
+  stub sudo 'echo "sudo $*" >> "$state/sudo.log"
+if [ "$1" = -E ]; then shift; STUB_UID=0 exec "$@"; fi
+exec /usr/bin/env -i PATH="$PATH" STUB_UID=0 "$@"'
+  stub cmake 'echo "cmake $*" >> "$state/cmake.log"'
+  printf '#!/bin/bash\necho "korvel $*" >> %q\n' "$case_dir/state/ran.log" > "$case_dir/root/build/default/host/korvel"
+  printf '#!/bin/bash\necho "build-web.sh $*" >> %q\n' "$case_dir/state/ran.log" > "$case_dir/root/tools/build-web.sh"
+  chmod +x "$case_dir/root/build/default/host/korvel" "$case_dir/root/tools/build-web.sh"
+}
+
+set_status() {  # set_status PACKAGE STATUS: what dpkg knows of the package ("" for nothing)
+  local others
+  others=$(grep -v "^$1	" "$case_dir/state/status" 2>/dev/null || true)
+  { [ -z "$others" ] || echo "$others"; [ -z "$2" ] || printf '%s\t%s\n' "$1" "$2"; } > "$case_dir/state/status.new"
+  mv "$case_dir/state/status.new" "$case_dir/state/status"
+}
+
+# run_dev [-x TOOL...] -- ARGS: runs the copied ./dev with ARGS on the stand-in machine, without
+# the stand-ins named after -x; its status, output and errors go to the case's state.
+run_dev() {
+  local absent=()
+  while [ "$1" != -- ]; do absent+=("$2"); shift 2; done
+  shift
+  for tool in "${absent[@]}"; do rm -f "$case_dir/bin/$tool"; done
+  status=0
+  /usr/bin/env -i PATH="$case_dir/bin:$machine" HOME="$case_dir" "$case_dir/root/dev" "$@" \
+    > "$case_dir/state/out" 2> "$case_dir/state/err" || status=$?
+}
+
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    failures=$((failures + 1))
+    printf 'FAIL %s: %s\n  expected: %s\n  actual:   %s\n' "$case_name" "$1" "${2//$'\n'/$'\n            '}" \
+      "${3//$'\n'/$'\n            '}"
+    echo "  ./dev's output:"; sed 's/^/    /' "$case_dir/state/out" "$case_dir/state/err"
+  fi
+}
+
+check_contains() {  # check_contains NAME TEXT FILE
+  grep -qF -- "$2" "$case_dir/state/$3" || check "$1" "a line with '$2' in $3" "$(cat "$case_dir/state/$3")"
+}
+
+update_as_root="uid=0 DEBIAN_FRONTEND= apt-get update -q"
+install_as_root() { echo "uid=0 DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $*"; }
+
+# Packages missing, as root and through sudo: the lists are updated, then exactly the missing
+# ones are installed without questions. A package removed with its configuration left counts
+# as missing, a held one as there.
+for uid in 0 1000; do
+  case_name="run as uid $uid, two packages missing"
+  new_case "$uid"
+  set_status libsdl2-dev ""
+  set_status console-data "deinstall ok config-files"
+  set_status libpng-dev "hold ok installed"
+  run_dev -- run --no-mouse
+  check "exit status" 0 "$status"
+  check "apt-get calls" "$update_as_root"$'\n'"$(install_as_root libsdl2-dev console-data)" "$(cat "$case_dir/state/apt.log")"
+  check_contains "says what it installs" "libsdl2-dev console-data" out
+  check "started the program" "korvel --no-mouse" "$(cat "$case_dir/state/ran.log" 2>/dev/null)"
+  if [ "$uid" = 0 ]; then
+    check "sudo calls" "" "$(cat "$case_dir/state/sudo.log")"
+  else
+    check "sudo calls" "sudo apt-get update -q"$'\n'"sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends libsdl2-dev console-data" \
+      "$(cat "$case_dir/state/sudo.log")"
+  fi
+done
+
+# Nothing missing: neither apt-get nor sudo is called, as root or not, and the run builds the
+# window program alone.
+for uid in 0 1000; do
+  case_name="run as uid $uid, nothing missing"
+  new_case "$uid"
+  run_dev -- run
+  check "exit status" 0 "$status"
+  check "apt-get calls" "" "$(cat "$case_dir/state/apt.log")"
+  check "sudo calls" "" "$(cat "$case_dir/state/sudo.log")"
+  check "what was built" "cmake --preset default"$'\n'"cmake --build --preset default -j $(nproc) --target korvel" \
+    "$(cat "$case_dir/state/cmake.log")"
+  check "started the program" "korvel " "$(cat "$case_dir/state/ran.log" 2>/dev/null)"
+done
+
+# Not root and no sudo: one clear message, nothing run as another user, nothing built.
+case_name="run as uid 1000 without sudo, a package missing"
+new_case 1000
+set_status g++ ""
+run_dev -x sudo -- run
+check "exit status" 1 "$status"
+check "apt-get calls" "" "$(cat "$case_dir/state/apt.log")"
+check_contains "names the way out" "needs root" err
+check "what was built" "" "$(cat "$case_dir/state/cmake.log")"
+
+# apt-get refuses: its own message and a line naming what could not be installed, nothing built.
+case_name="run as root, apt-get fails"
+new_case 0
+set_status g++ ""
+echo g++ > "$case_dir/state/apt-fails"
+run_dev -- run
+check "exit status" 1 "$status"
+check_contains "apt-get's own message" "E: Unable to locate package g++" err
+check_contains "what could not be installed" "could not install g++" err
+check "what was built" "" "$(cat "$case_dir/state/cmake.log")"
+
+# Node.js and npm from another repository are left alone; without them, Debian's come.
+for node in present absent; do
+  case_name="web as root, node $node"
+  new_case 0
+  for p in emscripten ninja-build; do set_status "$p" "install ok installed"; done
+  stub node 'exit 0'
+  stub npm 'exit 0'
+  if [ "$node" = present ]; then run_dev -- web; expected=""; else
+    run_dev -x node -x npm -- web
+    expected="$update_as_root"$'\n'"$(install_as_root nodejs npm)"
+  fi
+  check "exit status" 0 "$status"
+  check "apt-get calls" "$expected" "$(cat "$case_dir/state/apt.log")"
+  check "built the page" "build-web.sh " "$(cat "$case_dir/state/ran.log" 2>/dev/null)"
+done
+
+# The usage: asked for, on standard output with status 0; an unknown command, on standard error
+# with status 2. Neither installs anything.
+for args in --help -h help; do
+  case_name="./dev $args"
+  new_case 0
+  set_status g++ ""
+  run_dev -- "$args"
+  check "exit status" 0 "$status"
+  check_contains "usage on standard output" "usage: ./dev COMMAND" out
+  check "apt-get calls" "" "$(cat "$case_dir/state/apt.log")"
+done
+case_name="./dev frobnicate"
+new_case 0
+run_dev -- frobnicate
+check "exit status" 2 "$status"
+check_contains "usage on standard error" "usage: ./dev COMMAND" err
+check "nothing on standard output" "" "$(cat "$case_dir/state/out")"
+
+[ "$failures" -eq 0 ] || { echo "install_test: $failures failed checks"; exit 1; }
+echo "install_test: passed"
