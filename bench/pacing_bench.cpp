@@ -16,7 +16,7 @@ namespace {
 template <class Probe>
 std::vector<double> Sample(const std::string& text, Probe probe, pc::MachineConfig config = {}) {
   std::istringstream in(text);
-  const host::Script script = host::ParseScript(in, "pacing");
+  host::ScriptReader script(in, "pacing");
   std::ostringstream log;
   std::vector<double> samples;
   host::HeadlessHost headless(script, log, [&](const pc::Video&, const std::string&) { samples.push_back(probe()); });

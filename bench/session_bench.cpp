@@ -56,10 +56,10 @@ double LastLoggedSeconds(const std::string& log) {
 }
 
 void WholeSession(benchmark::State& state) {
-  std::istringstream in(kSession);
-  const host::Script script = host::ParseScript(in, "session");
   double machineSeconds = 0;
   for (auto _ : state) {
+    std::istringstream in(kSession);  // read as it runs, like korvel-replay's second reading
+    host::ScriptReader script(in, "session");
     std::ostringstream log;
     host::HeadlessHost headless(script, log, [](const pc::Video&, const std::string&) {});
     const host::ReplayOutcome outcome = host::DescribeEnd(headless.Run({}, app::KorvelMain));

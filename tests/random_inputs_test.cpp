@@ -220,7 +220,7 @@ std::string RandomScriptLine(RandomText& r) {
 Outcome ScriptOutcome(const std::string& script) {
   std::istringstream in(script);
   try {
-    host::ParseScript(in, "random");
+    host::CheckScript(in, "random");
     return std::nullopt;
   } catch (const host::ScriptError& e) {
     return e.what();

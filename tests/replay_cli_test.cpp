@@ -14,6 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const std::string kReplay = "'" KORVEL_REPLAY "'";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 struct Result {
   int status;
   std::string out, err;
@@ -34,8 +41,12 @@ class ReplayCli : public ::testing::Test {
     return path;
   }
 
-  Result Run(const std::string& args) {
-    const std::string command = "cd '" + dir_.string() + "' && '" KORVEL_REPLAY "' " + args + " 2>stderr.txt";
+  // korvel-replay with these arguments, run in the test's folder.
+  Result Run(const std::string& args) { return RunShell(kReplay + " " + args); }
+
+  // A shell command line in the test's folder, its last command's errors kept.
+  Result RunShell(const std::string& line) {
+    const std::string command = "cd '" + dir_.string() + "' && " + line + " 2>stderr.txt";
     Result r{};
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buffer{};
@@ -81,8 +92,9 @@ TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
       {"shot\n", ":1: shot takes a file name"},
       {"", ": the script is empty"},
       {std::string("wait 1s\n\x89PNG\r\n\x1a\n\0\0\0", 19), ":2: not a line of text"},
-      {"wait 1s\n" + longLine + "\n", ":2: line too long"},
+      {"wait 1s\n" + longLine + "\n", ":2: line too long (over 1000 bytes)"},
       {std::string(1 << 20, 'x'), ":1: line too long"},
+      {"#" + std::string(1000, 'x') + "\n", ":1: line too long"},
       {"wait 99999999999s\n", ":1: bad duration"},
       {"wait 999999999s\nkey a\nwait 2s\n", ":3: the script's waits add up to more than 1e9 seconds"},
       {"mouse 40000 0\n", ":1: mouse coordinates must be whole numbers"},
@@ -111,17 +123,12 @@ TEST_F(ReplayCli, BadCommandLinesAreRefused) {
 }
 
 TEST_F(ReplayCli, RunsAScriptAndWritesItsShots) {
-  Write("script.txt", "wait 60s\nshot title.png\n");
+  Write("script.txt", "#" + std::string(999, '-') + "\nwait 60s\nshot title.png\n");  // a line at the limit
   const Result r = Run("--clock 23:59:59.00 script.txt");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "0.000201 mode 13h 320x200 256 colours\nrunning\n");
   EXPECT_TRUE(fs::exists(dir_ / "title.png"));
   EXPECT_EQ(FilesBesidesScripts(), 1u);
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 TEST_F(ReplayCli, TheSameScriptGivesTheSameShotsAndLog) {
@@ -139,11 +146,70 @@ TEST_F(ReplayCli, TheSameScriptGivesTheSameShotsAndLog) {
   EXPECT_EQ(ReadFile(dir_ / "a2.png"), shot2);
 }
 
-TEST_F(ReplayCli, ReadsTheScriptFromStandardInput) {
-  Write("script.txt", "wait 1s\n");
-  const Result r = Run("- < script.txt");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), "running\n");
+TEST_F(ReplayCli, ReadsTheScriptFromStandardInputWhetherAFileOrAPipe) {
+  // The script is read twice (checked, then run): a pipe can only be read once.
+  Write("script.txt", "key x\nwait 2s\nmouse 85 140\nclick left\nwait 1s\nshot a.png\nkey q\nwait 1s\n");
+  const Result fromFile = Run("script.txt");
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  const std::string shot = ReadFile(dir_ / "a.png");
+  ASSERT_FALSE(shot.empty());
+  for (const std::string& line : {kReplay + " - < script.txt", "cat script.txt | " + kReplay + " -"}) {
+    fs::remove(dir_ / "a.png");
+    const Result r = RunShell(line);
+    EXPECT_EQ(r.status, 0) << line << r.err;
+    EXPECT_EQ(r.out, fromFile.out) << line;
+    EXPECT_EQ(ReadFile(dir_ / "a.png"), shot) << line;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A byte order mark before the first line, as some editors save UTF-8, is not part of it.
+TEST_F(ReplayCli, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  Write("script.txt", "\xEF\xBB\xBFwait 1s\nshot a.png\n");
+  const Result r = Run("script.txt");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(fs::exists(dir_ / "a.png"));
+  Write("script.txt", "wait 1s\n\xEF\xBB\xBFwait 1s\n");  // only there
+  EXPECT_NE(Run("script.txt").err.find(":2: unknown command"), std::string::npos);
+}
+
+// Lines after the program has ended cannot run: they are named, and a shot among them that is
+// never written makes the run fail.
+TEST_F(ReplayCli, LinesAfterTheProgramEndedAreReported) {
+  const std::string toTheEnd = "wait 1s\nkey x\nwait 3s\nkey q\nwait 3s\nkey q\nwait 2s\n";
+  struct Case {
+    std::string rest;
+    int status;
+    std::string message;  // empty: stderr stays empty
+  };
+  const Case cases[] = {
+      {"shot after.png\n", 2, "script.txt:8: the program had ended before this line; not run from here on: 1 line of commands, 1 shot"},
+      {"# done\nkey a\nclick left\nwait 1s\nshot a.png\nshot b.png\n", 2, "script.txt:9: the program had ended before this line; not run from here on: 4 lines of commands, 2 shots"},
+      {"key a\n", 0, "script.txt:8: the program had ended before this line; not run from here on: 1 line of commands, 0 shots"},
+      {"wait 5s\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    Write("script.txt", toTheEnd + c.rest);
+    const Result r = Run("script.txt");
+    EXPECT_EQ(r.status, c.status) << c.rest;
+    EXPECT_EQ(r.err, c.message.empty() ? "" : "korvel-replay: " + c.message + "\n") << c.rest;
+    EXPECT_TRUE(r.out.ends_with("\nended 0\n")) << r.out;
+    EXPECT_EQ(FilesBesidesScripts(), 0u) << c.rest;
+  }
+}
+
+TEST_F(ReplayCli, ALogThatCannotBeWrittenFailsTheRun) {
+  Write("script.txt", "wait 1s\nkey x\nwait 3s\n");
+  for (const char* out : {"> /dev/full", ">&-"}) {
+    const Result r = Run(std::string("script.txt ") + out);
+    EXPECT_EQ(r.status, 2) << out;
+    EXPECT_TRUE(r.err.starts_with("korvel-replay: cannot write the log: ")) << out << ": " << r.err;
+  }
+  EXPECT_NE(Run("script.txt > /dev/full").err.find("No space left on device"), std::string::npos);
 }
 
 }  // namespace

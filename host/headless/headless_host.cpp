@@ -1,26 +1,28 @@
 #include "host/headless/headless_host.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace host {
 
-HeadlessHost::HeadlessHost(const Script& script, std::ostream& log, ShotTaker shoot)
+HeadlessHost::HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot)
     : script_(script), log_(log), shoot_(std::move(shoot)) {}
 
 pc::RunResult HeadlessHost::Run(pc::MachineConfig config, void (*program)()) {
   pc::Pc pc(*this, config);
   pc_ = &pc;
-  next_ = 0;
+  next_ = script_.Next();
   const pc::RunResult result = pc::Run(pc, program);
   pc_ = nullptr;
   return result;
 }
 
 pc::Cycles HeadlessHost::Reach(pc::Cycles now) {
-  while (next_ < script_.commands.size() && script_.commands[next_].at <= now) Apply(script_.commands[next_++]);
-  if (next_ < script_.commands.size()) return script_.commands[next_].at;
-  if (now >= script_.end) throw pc::HostStop{0};
-  return script_.end;
+  for (; next_ && next_->at <= now; next_ = script_.Next()) Apply(*next_);
+  if (next_) return next_->at;
+  if (now >= script_.now()) throw pc::HostStop{0};  // after the last command, now() is the end
+  return script_.now();
 }
 
 void HeadlessHost::Apply(const ScriptCommand& c) {
@@ -33,8 +35,29 @@ void HeadlessHost::Apply(const ScriptCommand& c) {
     case Kind::Move: pc_->mouse.MoveTo(c.x, c.y); break;
     case Kind::Press: pc_->mouse.SetButton(c.button, true); break;
     case Kind::Release: pc_->mouse.SetButton(c.button, false); break;
-    case Kind::Shot: shoot_(pc_->video, c.file); break;
+    case Kind::Shot: Shoot(c); break;
   }
+}
+
+void HeadlessHost::Shoot(const ScriptCommand& shot) {
+  try {
+    shoot_(pc_->video, shot.file);
+  } catch (const std::runtime_error& e) {
+    throw ShotError(script_.AtLine(shot.line, e.what()));
+  }
+}
+
+HeadlessHost::Unreached HeadlessHost::ReadUnreached() {
+  Unreached unreached;
+  uint64_t lastLine = 0;  // a click is two commands on one line
+  for (; next_; next_ = script_.Next()) {
+    if (next_->line != lastLine) {
+      if (unreached.lines++ == 0) unreached.firstLine = next_->line;
+      lastLine = next_->line;
+    }
+    if (next_->kind == ScriptCommand::Kind::Shot) ++unreached.shots;
+  }
+  return unreached;
 }
 
 void HeadlessHost::Bell(pc::Cycles now) { LogLine(now, "beep"); }
@@ -45,6 +68,7 @@ void HeadlessHost::LogLine(pc::Cycles now, const std::string& what) {
   char time[32];
   std::snprintf(time, sizeof time, "%.6f ", pc::CyclesToSeconds(now));
   log_ << time << what << '\n';
+  if (!log_) throw LogError(std::string("cannot write the log: ") + std::strerror(errno));
 }
 
 ReplayOutcome DescribeEnd(const pc::RunResult& result) {

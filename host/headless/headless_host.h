@@ -2,7 +2,9 @@
 // Runs the program without a window, on machine time alone, fed by a script. The same
 // script gives the same screens and the same log on any computer.
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "host/headless/script.h"
@@ -15,10 +17,20 @@ class HeadlessHost : public pc::Host {
   // What a shot command does with the screen; by default it writes the PNG file.
   using ShotTaker = std::function<void(const pc::Video&, const std::string& file)>;
 
-  HeadlessHost(const Script& script, std::ostream& log, ShotTaker shoot);
+  // Reads the script as it runs, one command ahead of the machine.
+  HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot);
 
   // Runs `program` on a machine of this configuration until it ends or the script runs out.
   pc::RunResult Run(pc::MachineConfig config, void (*program)());
+
+  // The lines of commands that the run did not reach, read to the script's end: none when
+  // the script ran out first, the rest when the program ended before it.
+  struct Unreached {
+    uint64_t firstLine = 0;
+    uint64_t lines = 0;
+    uint64_t shots = 0;
+  };
+  Unreached ReadUnreached();
 
   pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;
@@ -26,13 +38,26 @@ class HeadlessHost : public pc::Host {
 
  private:
   void Apply(const ScriptCommand& command);
+  void Shoot(const ScriptCommand& shot);
   void LogLine(pc::Cycles now, const std::string& what);
 
-  const Script& script_;
+  ScriptReader& script_;
   std::ostream& log_;
   ShotTaker shoot_;
   pc::Pc* pc_ = nullptr;
-  size_t next_ = 0;  // the next script command to apply
+  std::optional<ScriptCommand> next_;  // the next script command to apply
+};
+
+// The log could not be written.
+class LogError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A shot could not be written; the message names the script line.
+class ShotError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // The log's last line for the way the run ended, and the exit status of korvel-replay.

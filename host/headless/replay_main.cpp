@@ -2,15 +2,19 @@
 //
 //   korvel-replay [--no-mouse] [--clock HH:MM:SS.CC] SCRIPT
 //
-// Exit status: 0 when the script ran to its end (or the program ended), 2 for a bad script
-// or command line, 1 when the program stopped with an error.
-#include <fstream>
+// Exit status: 0 when the script ran to its end, or the program ended with every shot
+// written; 1 when the program stopped with an error or memory ran out; 2 for a bad command
+// line or script (nothing is run), a shot not written, or a log that cannot be written.
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "app/korvel.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/png_shot.h"
+#include "host/headless/script_file.h"
 
 namespace {
 
@@ -34,6 +38,47 @@ int Usage(const std::string& problem) {
   return 2;
 }
 
+// "1 shot", "2 shots".
+std::string Counted(uint64_t n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+
+// What the run left undone when the program ended before its script: the first line named.
+void ReportUnreached(const host::HeadlessHost::Unreached& unreached, const host::ScriptReader& reader) {
+  std::cerr << "korvel-replay: "
+            << reader.AtLine(unreached.firstLine, "the program had ended before this line; not run from here on: " +
+                                                      Counted(unreached.lines, "line") + " of commands, " +
+                                                      Counted(unreached.shots, "shot"))
+            << "\n";
+}
+
+int Fail(const std::string& message) {
+  std::cout << std::flush;
+  std::cerr << "korvel-replay: " << message << "\n";
+  return 2;
+}
+
+// Checks the whole script, then runs it, reading it a second time.
+int Replay(const pc::MachineConfig& config, const std::string& scriptPath) {
+  try {
+    host::ScriptFile file(scriptPath);
+    std::istream in(&file);
+    host::CheckScript(in, file.name());
+    file.Rewind();
+    host::ScriptReader reader(in, file.name());
+    // The log goes out as it is made, so a run of any length holds none of it in memory.
+    host::HeadlessHost headless(reader, std::cout, host::WriteShot);
+    const pc::RunResult result = headless.Run(config, app::KorvelMain);
+    const host::HeadlessHost::Unreached unreached = headless.ReadUnreached();
+    const host::ReplayOutcome outcome = host::DescribeEnd(result);
+    std::cout << outcome.lastLine << "\n" << std::flush;
+    if (!std::cout) throw host::LogError(std::string("cannot write the log: ") + std::strerror(errno));
+    if (result.end == pc::RunResult::End::Failed) std::cerr << "korvel-replay: " << result.message << "\n";
+    if (unreached.lines > 0) ReportUnreached(unreached, reader);
+    return unreached.shots > 0 && outcome.status == 0 ? 2 : outcome.status;
+  } catch (const std::runtime_error& e) {  // a bad script, a shot or the log that could not be written
+    return Fail(e.what());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,32 +99,10 @@ int main(int argc, char** argv) {
   }
   if (scriptPath.empty()) return Usage("no script given");
 
-  host::Script script;
   try {
-    if (scriptPath == "-") {
-      script = host::ParseScript(std::cin, "<stdin>");
-    } else {
-      std::ifstream in(scriptPath, std::ios::binary);
-      if (!in) return Usage("cannot read " + scriptPath);
-      script = host::ParseScript(in, scriptPath);
-    }
-  } catch (const host::ScriptError& e) {
-    std::cerr << "korvel-replay: " << e.what() << "\n";
-    return 2;
+    return Replay(config, scriptPath);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "korvel-replay: out of memory\n";
+    return 1;
   }
-
-  // The log goes out as it is made, so a run of any length holds none of it in memory.
-  host::HeadlessHost headless(script, std::cout, host::WriteShot);
-  pc::RunResult result;
-  try {
-    result = headless.Run(config, app::KorvelMain);
-  } catch (const std::exception& e) {  // a shot that could not be written
-    std::cout << std::flush;
-    std::cerr << "korvel-replay: " << e.what() << "\n";
-    return 2;
-  }
-  const host::ReplayOutcome outcome = host::DescribeEnd(result);
-  std::cout << outcome.lastLine << "\n" << std::flush;
-  if (result.end == pc::RunResult::End::Failed) std::cerr << "korvel-replay: " << result.message << "\n";
-  return outcome.status;
 }

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "host/keys.h"
 
@@ -10,7 +13,8 @@ namespace host {
 
 namespace {
 
-constexpr size_t kMaxLineLength = 1000;
+constexpr size_t kMaxLineBytes = 1000;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A longer script would not run to its end in any useful time, and its machine times, added
 // up in cycles, must stay far from overflowing.
 constexpr double kMaxScriptSeconds = 1e9;
@@ -98,68 +102,97 @@ std::optional<ScriptCommand> ParseKeyName(const std::string& name) {
   return key;
 }
 
-Script ParseScript(std::istream& in, const std::string& name) {
-  Script script;
-  pc::Cycles now = 0;
-  int lineNumber = 0;
-  bool anyBytes = false;
-  auto fail = [&](const std::string& what) -> ScriptError {
-    return ScriptError(name + ":" + std::to_string(lineNumber) + ": " + what);
-  };
-  for (std::string raw; std::getline(in, raw);) {
-    ++lineNumber;
-    anyBytes = true;
-    if (raw.size() > kMaxLineLength) throw fail("line too long (over " + std::to_string(kMaxLineLength) + " characters)");
-    if (!IsTextLine(raw)) throw fail("not a line of text (control or binary characters)");
-    const std::string line = Trimmed(raw);
-    if (line.empty() || line[0] == '#') continue;
-    const std::vector<std::string> w = Words(line);
-    const std::string& verb = w[0];
-    ScriptCommand c;
-    c.at = now;
-    c.line = lineNumber;
-    if (verb == "wait") {
-      if (w.size() != 2) throw fail("wait takes one duration, such as 250ms or 1.5s");
-      const auto d = ParseDuration(w[1]);
-      if (!d) throw fail("bad duration '" + w[1] + "' (a number with ms or s, such as 250ms or 1.5s)");
-      if (*d > pc::SecondsToCycles(kMaxScriptSeconds) - now) throw fail("the script's waits add up to more than 1e9 seconds");
-      now += *d;
-      continue;
-    } else if (verb == "key") {
-      if (w.size() != 2) throw fail("key takes one key name, such as q, Enter or Alt+x");
-      auto key = ParseKeyName(w[1]);
-      if (!key) throw fail("unknown key name '" + w[1] + "'");
-      c.keyDowns = key->keyDowns;
-      c.event = key->event;
-    } else if (verb == "mouse") {
-      if (w.size() != 3) throw fail("mouse takes two coordinates: mouse X Y");
-      const auto x = ParseCoordinate(w[1]), y = ParseCoordinate(w[2]);
-      if (!x || !y) throw fail("mouse coordinates must be whole numbers from -32768 to 32767");
-      c.kind = ScriptCommand::Kind::Move, c.x = *x, c.y = *y;
-    } else if (verb == "press" || verb == "release" || verb == "click") {
-      if (w.size() != 2 || !ParseButton(w[1])) throw fail(verb + " takes a button: left or right");
-      c.button = *ParseButton(w[1]);
-      c.kind = verb == "release" ? ScriptCommand::Kind::Release : ScriptCommand::Kind::Press;
-      if (verb == "click") {
-        script.commands.push_back(c);
-        c.kind = ScriptCommand::Kind::Release;
-      }
-    } else if (verb == "shot") {
-      c.kind = ScriptCommand::Kind::Shot;
-      c.file = Trimmed(line.substr(4));
-      if (c.file.empty()) throw fail("shot takes a file name");
-      const std::filesystem::path folder = std::filesystem::absolute(c.file).parent_path();
-      std::error_code error;
-      if (!std::filesystem::is_directory(folder, error)) throw fail("no folder " + folder.string() + " for the shot");
-      if (std::filesystem::is_directory(c.file, error)) throw fail(c.file + " is a folder");
-    } else {
-      throw fail("unknown command '" + verb + "' (wait, key, mouse, press, release, click, shot)");
-    }
-    script.commands.push_back(c);
+ScriptReader::ScriptReader(std::istream& in, std::string name) : in_(*in.rdbuf()), name_(std::move(name)) {}
+
+std::string ScriptReader::AtLine(uint64_t line, const std::string& what) const {
+  return name_ + ":" + std::to_string(line) + ": " + what;
+}
+
+// Reads the next line into line_, without its newline. Stops reading as soon as the line is
+// longer than the limit, so the rest of a line that never ends is never read.
+bool ScriptReader::ReadLine() {
+  constexpr int kEnd = std::char_traits<char>::eof();
+  if (atEnd_) return false;
+  line_.clear();
+  const uint64_t number = lineNumber_ + 1;
+  int c;
+  while ((c = in_.sbumpc()) != kEnd && c != '\n') {
+    if (line_.size() == kMaxLineBytes)
+      throw ScriptError(AtLine(number, "line too long (over " + std::to_string(kMaxLineBytes) + " bytes)"));
+    line_.push_back(char(c));
   }
-  if (!anyBytes) throw ScriptError(name + ": the script is empty");
-  script.end = now;
-  return script;
+  if (c == kEnd && line_.empty()) {
+    if (lineNumber_ == 0) throw ScriptError(name_ + ": the script is empty");
+    atEnd_ = true;
+    return false;
+  }
+  lineNumber_ = number;
+  if (lineNumber_ == 1 && line_.starts_with(kByteOrderMark)) line_.erase(0, kByteOrderMark.size());
+  return true;
+}
+
+std::optional<ScriptCommand> ScriptReader::Next() {
+  if (release_) return std::exchange(release_, std::nullopt);
+  while (ReadLine())
+    if (auto command = ParseLine()) return command;
+  return std::nullopt;
+}
+
+// The command on line_, or nothing for a blank line, a comment or a wait (which moves now_).
+std::optional<ScriptCommand> ScriptReader::ParseLine() {
+  if (!IsTextLine(line_)) throw Fail("not a line of text (control or binary characters)");
+  const std::string line = Trimmed(line_);
+  if (line.empty() || line[0] == '#') return std::nullopt;
+  const std::vector<std::string> w = Words(line);
+  const std::string& verb = w[0];
+  ScriptCommand c;
+  c.at = now_;
+  c.line = lineNumber_;
+  if (verb == "wait") {
+    if (w.size() != 2) throw Fail("wait takes one duration, such as 250ms or 1.5s");
+    const auto d = ParseDuration(w[1]);
+    if (!d) throw Fail("bad duration '" + w[1] + "' (a number with ms or s, such as 250ms or 1.5s)");
+    if (*d > pc::SecondsToCycles(kMaxScriptSeconds) - now_) throw Fail("the script's waits add up to more than 1e9 seconds");
+    now_ += *d;
+    return std::nullopt;
+  } else if (verb == "key") {
+    if (w.size() != 2) throw Fail("key takes one key name, such as q, Enter or Alt+x");
+    auto key = ParseKeyName(w[1]);
+    if (!key) throw Fail("unknown key name '" + w[1] + "'");
+    c.keyDowns = key->keyDowns;
+    c.event = key->event;
+  } else if (verb == "mouse") {
+    if (w.size() != 3) throw Fail("mouse takes two coordinates: mouse X Y");
+    const auto x = ParseCoordinate(w[1]), y = ParseCoordinate(w[2]);
+    if (!x || !y) throw Fail("mouse coordinates must be whole numbers from -32768 to 32767");
+    c.kind = ScriptCommand::Kind::Move, c.x = *x, c.y = *y;
+  } else if (verb == "press" || verb == "release" || verb == "click") {
+    if (w.size() != 2 || !ParseButton(w[1])) throw Fail(verb + " takes a button: left or right");
+    c.button = *ParseButton(w[1]);
+    c.kind = verb == "release" ? ScriptCommand::Kind::Release : ScriptCommand::Kind::Press;
+    if (verb == "click") {
+      release_ = c;
+      release_->kind = ScriptCommand::Kind::Release;
+    }
+  } else if (verb == "shot") {
+    c.kind = ScriptCommand::Kind::Shot;
+    c.file = Trimmed(line.substr(4));
+    if (c.file.empty()) throw Fail("shot takes a file name");
+    const std::filesystem::path folder = std::filesystem::absolute(c.file).parent_path();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) throw Fail("no folder " + folder.string() + " for the shot");
+    if (std::filesystem::is_directory(c.file, error)) throw Fail(c.file + " is a folder");
+  } else {
+    throw Fail("unknown command '" + verb + "' (wait, key, mouse, press, release, click, shot)");
+  }
+  return c;
+}
+
+pc::Cycles CheckScript(std::istream& in, const std::string& name) {
+  ScriptReader reader(in, name);
+  while (reader.Next()) {
+  }
+  return reader.now();
 }
 
 }  // namespace host

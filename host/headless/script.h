@@ -7,13 +7,14 @@
 //   press|release|click left|right
 //   shot FILE            write the screen as an indexed PNG
 //
-// Blank lines and lines starting with # are ignored. Commands between two waits happen at
-// the same machine instant, in script order.
+// Blank lines and lines starting with # are ignored; a UTF-8 byte order mark before the first
+// line is skipped. Commands between two waits happen at the same machine instant, in script
+// order.
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "pc/clock.h"
 #include "pc/keyboard.h"
@@ -24,7 +25,7 @@ struct ScriptCommand {
   enum class Kind { Key, Move, Press, Release, Shot };
   Kind kind = Kind::Key;
   pc::Cycles at = 0;
-  int line = 0;
+  uint64_t line = 0;
   int keyDowns = 0;                  // Key: the keys that go down, modifiers included
   std::optional<pc::KeyEvent> event;  // Key: what the last of them gives
   int x = 0, y = 0;                   // Move
@@ -32,18 +33,46 @@ struct ScriptCommand {
   std::string file;                   // Shot
 };
 
-struct Script {
-  std::vector<ScriptCommand> commands;
-  pc::Cycles end = 0;  // the machine time at which the script has run out
-};
-
 class ScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Reads a whole script; a bad line throws ScriptError naming the line and what is wrong.
-Script ParseScript(std::istream& in, const std::string& name);
+// Reads a script one command at a time. It holds only the line it is on, and refuses a line
+// as soon as it passes the length limit, so a script of any length, or a line without end,
+// reads in the same small memory.
+class ScriptReader {
+ public:
+  // `name` is the script's name in messages.
+  ScriptReader(std::istream& in, std::string name);
+
+  // The next command in script order, or nothing once the script has ended. A bad line
+  // throws ScriptError naming it.
+  std::optional<ScriptCommand> Next();
+
+  // The machine time that the waits read so far add up to; at the end, the script's end.
+  pc::Cycles now() const { return now_; }
+
+  // "NAME:LINE: " followed by `what`, for a message about a line of the script.
+  std::string AtLine(uint64_t line, const std::string& what) const;
+
+ private:
+  bool ReadLine();
+  std::optional<ScriptCommand> ParseLine();
+  ScriptError Fail(const std::string& what) const { return ScriptError(AtLine(lineNumber_, what)); }
+
+  std::streambuf& in_;
+  std::string name_;
+  std::string line_;
+  uint64_t lineNumber_ = 0;
+  pc::Cycles now_ = 0;
+  bool atEnd_ = false;
+  std::optional<ScriptCommand> release_;  // the second half of a click
+};
+
+// Reads the whole script once, so that a bad line is refused before anything runs, and
+// returns the machine time at which it ends.
+pc::Cycles CheckScript(std::istream& in, const std::string& name);
 
 // A key NAME of the script as the keys that go down and the event they give.
 std::optional<ScriptCommand> ParseKeyName(const std::string& name);

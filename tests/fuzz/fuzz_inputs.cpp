@@ -34,12 +34,13 @@ void Require(bool holds) {
 void ParseAsScript(const std::string& input) {
   std::istringstream in(input);
   try {
-    const host::Script script = host::ParseScript(in, "fuzz");
-    for (size_t i = 1; i < script.commands.size(); ++i) {
-      Require(script.commands[i - 1].line <= script.commands[i].line);
-      Require(script.commands[i - 1].at <= script.commands[i].at);
+    host::ScriptReader reader(in, "fuzz");
+    std::optional<host::ScriptCommand> previous;
+    for (auto command = reader.Next(); command; previous = std::move(command), command = reader.Next()) {
+      Require(!previous || previous->line <= command->line);
+      Require(!previous || previous->at <= command->at);
+      Require(command->at <= reader.now());
     }
-    Require(script.commands.empty() || script.commands.back().at <= script.end);
   } catch (const host::ScriptError& e) {
     Require(std::string_view(e.what()).starts_with("fuzz:"));
   }

@@ -14,7 +14,9 @@ Frame CopyFrame(const pc::Video& video) {
 
 ReplayRun RunScript(const std::string& text, pc::MachineConfig config) {
   std::istringstream in(text);
-  const host::Script script = host::ParseScript(in, "test");
+  host::CheckScript(in, "test");
+  in.seekg(0);
+  host::ScriptReader script(in, "test");
   ReplayRun run;
   std::ostringstream log;
   host::HeadlessHost headless(script, log,

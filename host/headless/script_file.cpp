@@ -1,0 +1,86 @@
+#include "host/headless/script_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+std::string TemporaryFolder() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  return tmpdir && *tmpdir ? tmpdir : "/tmp";
+}
+
+// A file that only this process can reach: made with a unique name, then unlinked at once.
+int UnnamedTemporaryFile(const std::string& keeping) {
+  std::string path = TemporaryFolder() + "/korvel-replay-XXXXXX";
+  const int fd = ::mkstemp(path.data());
+  if (fd < 0) throw InputError("cannot make a temporary file in " + TemporaryFolder() + " to keep " + keeping + ": " + Reason());
+  ::unlink(path.c_str());
+  return fd;
+}
+
+}  // namespace
+
+ScriptFile::ScriptFile(const std::string& path) : name_(path == "-" ? "<stdin>" : path) {
+  if (path == "-") {
+    fd_ = STDIN_FILENO;
+  } else {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw InputError("cannot read " + path + ": " + Reason());
+    ownsFd_ = true;
+  }
+  struct stat about {};
+  if (::fstat(fd_, &about) == 0 && S_ISREG(about.st_mode) && (start_ = ::lseek(fd_, 0, SEEK_CUR)) >= 0) return;
+  start_ = 0;
+  try {
+    spool_ = UnnamedTemporaryFile(name_);
+  } catch (...) {
+    if (ownsFd_) ::close(fd_);
+    throw;
+  }
+}
+
+ScriptFile::~ScriptFile() {
+  if (ownsFd_) ::close(fd_);
+  if (spool_ >= 0) ::close(spool_);
+}
+
+ScriptFile::int_type ScriptFile::underflow() {
+  ssize_t n;
+  do n = ::read(fd_, buffer_.data(), buffer_.size());
+  while (n < 0 && errno == EINTR);
+  if (n < 0) throw InputError("cannot read " + name_ + ": " + Reason());
+  if (n == 0) return traits_type::eof();
+  if (spool_ >= 0) Spool(buffer_.data(), size_t(n));
+  setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+  return traits_type::to_int_type(buffer_[0]);
+}
+
+void ScriptFile::Spool(const char* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(spool_, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw InputError("cannot keep " + name_ + " in a temporary file in " + TemporaryFolder() + ": " + Reason());
+    bytes += n, size -= size_t(n);
+  }
+}
+
+void ScriptFile::Rewind() {
+  if (spool_ >= 0) {
+    if (ownsFd_) ::close(fd_);
+    fd_ = spool_, ownsFd_ = true, spool_ = -1;
+  }
+  if (::lseek(fd_, start_, SEEK_SET) < 0) throw InputError("cannot read " + name_ + " again: " + Reason());
+  setg(nullptr, nullptr, nullptr);
+}
+
+}  // namespace host

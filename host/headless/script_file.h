@@ -1,0 +1,49 @@
+#pragma once
+// The script of korvel-replay is read twice: once to check every line before anything runs,
+// once to run it. A regular file is read again from where it started; input that cannot be
+// read twice (a pipe, a terminal) is kept, as the check reads it, in an unnamed temporary
+// file, so that neither reading holds more than a buffer of it in memory.
+#include <sys/types.h>
+
+#include <array>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+
+namespace host {
+
+// The script could not be read, or standard input could not be kept for the second reading.
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ScriptFile : public std::streambuf {
+ public:
+  // Opens `path`, or standard input for "-". Throws InputError.
+  explicit ScriptFile(const std::string& path);
+  ~ScriptFile() override;
+  ScriptFile(const ScriptFile&) = delete;
+  ScriptFile& operator=(const ScriptFile&) = delete;
+
+  // The script's name in messages: its path, or <stdin>.
+  const std::string& name() const { return name_; }
+
+  // Goes back to the first byte, for the second reading. Throws InputError.
+  void Rewind();
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  void Spool(const char* bytes, size_t size);
+
+  std::string name_;
+  int fd_ = -1;
+  bool ownsFd_ = false;
+  off_t start_ = 0;  // where a regular file's script starts (standard input may be part-read)
+  int spool_ = -1;   // the temporary copy of input that cannot be read twice, while it is made
+  std::array<char, 1 << 16> buffer_{};
+};
+
+}  // namespace host
