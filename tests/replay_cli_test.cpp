@@ -2,13 +2,13 @@
 // status 2, and write nothing; good ones run.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -21,10 +21,7 @@ std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-struct Result {
-  int status;
-  std::string out, err;
-};
+using Result = testing_support::ProgramRun;
 
 class ReplayCli : public ::testing::Test {
  protected:
@@ -46,16 +43,7 @@ class ReplayCli : public ::testing::Test {
 
   // A shell command line in the test's folder, its last command's errors kept.
   Result RunShell(const std::string& line) {
-    const std::string command = "cd '" + dir_.string() + "' && " + line + " 2>stderr.txt";
-    Result r{};
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) r.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(dir_ / "stderr.txt");
-    r.err.assign(std::istreambuf_iterator<char>(err), {});
-    return r;
+    return testing_support::RunProgram("cd '" + dir_.string() + "' && " + line, (dir_ / "stderr.txt").string());
   }
 
   size_t FilesBesidesScripts() {

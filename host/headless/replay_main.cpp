@@ -1,6 +1,6 @@
 // korvel-replay: runs KORVEL headless on machine time, driven by a script.
 //
-//   korvel-replay [--no-mouse] [--clock HH:MM:SS.CC] SCRIPT
+//   korvel-replay [OPTION]... SCRIPT      (korvel-replay --help lists the options)
 //
 // Exit status: 0 when the script ran to its end, or the program ended with every shot
 // written; 1 when the program stopped with an error or memory ran out; 2 for a bad command
@@ -12,13 +12,12 @@
 #include <string>
 
 #include "app/korvel.h"
+#include "host/command_line.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/png_shot.h"
 #include "host/headless/script_file.h"
 
 namespace {
-
-constexpr const char* kUsage = "usage: korvel-replay [--no-mouse] [--clock HH:MM:SS.CC] SCRIPT (or - for standard input)";
 
 // Exactly HH:MM:SS.CC, two digits each.
 bool ParseClock(const std::string& text, int& hundredths) {
@@ -31,11 +30,6 @@ bool ParseClock(const std::string& text, int& hundredths) {
   if (h < 0 || m < 0 || s < 0 || c < 0 || h > 23 || m > 59 || s > 59) return false;
   hundredths = ((h * 60 + m) * 60 + s) * 100 + c;
   return true;
-}
-
-int Usage(const std::string& problem) {
-  std::cerr << "korvel-replay: " << problem << "\n" << kUsage << "\n";
-  return 2;
 }
 
 // "1 shot", "2 shots".
@@ -84,20 +78,32 @@ int Replay(const pc::MachineConfig& config, const std::string& scriptPath) {
 int main(int argc, char** argv) {
   pc::MachineConfig config;
   std::string scriptPath;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--no-mouse") {
-      config.mouseInstalled = false;
-    } else if (arg == "--clock") {
-      if (i + 1 >= argc || !ParseClock(argv[++i], config.startTimeOfDay))
-        return Usage("--clock needs a time of day as HH:MM:SS.CC");
-    } else if (!scriptPath.empty() || (arg.size() > 1 && arg[0] == '-')) {
-      return Usage("unexpected argument " + arg);
-    } else {
-      scriptPath = arg;
-    }
-  }
-  if (scriptPath.empty()) return Usage("no script given");
+  const host::CommandLine commandLine{
+      .program = "korvel-replay",
+      .operands = "SCRIPT",
+      .summary = "Runs KORVEL headless on machine time, driven by SCRIPT (a file, or - for standard input);\n"
+                 "the log of its events goes to standard output.",
+      .options = {host::NoMouseOption(config),
+                  {.name = "--clock",
+                   .argument = "HH:MM:SS.CC",
+                   .help = "start the machine's time of day there (default 12:00:00.00)",
+                   .take = [&](std::string_view text) {
+                     return ParseClock(std::string(text), config.startTimeOfDay)
+                                ? std::string()
+                                : "--clock takes a time of day as HH:MM:SS.CC, not '" + std::string(text) + "'";
+                   }}},
+      .operand = [&](std::string_view path) {
+        if (!scriptPath.empty()) return "one script only, not also '" + std::string(path) + "'";
+        scriptPath = path;
+        return std::string();
+      },
+      .epilogue = "Exit status: 0 when the script ran to its end, or the program ended with every shot written;\n"
+                  "1 when the program stopped with an error or memory ran out; 2 for a bad command line or\n"
+                  "script (nothing is run), a shot not written, or a log that cannot be written.\n"
+                  "The script language: korvel-replay(1)."};
+  if (const auto status = host::ReadCommandLine(commandLine, {argv + 1, argv + argc}, std::cout, std::cerr))
+    return *status;
+  if (scriptPath.empty()) return host::RefuseCommandLine(commandLine, "no script given", std::cerr);
 
   try {
     return Replay(config, scriptPath);

@@ -1,15 +1,15 @@
 // korvel: runs KORVEL in a window, in real time.
 //
-//   korvel [--no-mouse]
+//   korvel [OPTION]...      (korvel --help lists the options)
 //
-// --no-mouse runs it on a machine without a mouse driver. Exit status: the program's own (0
-// at its end, or when the window is closed), 1 when it stopped with an error, 2 when no
-// window could be opened or the command line is wrong.
+// Exit status: the program's own (0 at its end, or when the window is closed), 1 when it
+// stopped with an error, 2 when no window could be opened or the command line is wrong.
 #include <ctime>
 #include <iostream>
 #include <string>
 
 #include "app/korvel.h"
+#include "host/command_line.h"
 #include "host/sdl/sdl_host.h"
 
 namespace {
@@ -26,14 +26,15 @@ int LocalTimeOfDay() {
 
 int main(int argc, char** argv) {
   pc::MachineConfig config{.startTimeOfDay = LocalTimeOfDay()};
-  for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--no-mouse") {
-      config.mouseInstalled = false;
-    } else {
-      std::cerr << "korvel: unexpected argument " << argv[i] << "\nusage: korvel [--no-mouse]\n";
-      return 2;
-    }
-  }
+  const host::CommandLine commandLine{
+      .program = "korvel",
+      .summary = "Runs KORVEL, the resistor colour-code reader, in a window.",
+      .options = {host::NoMouseOption(config)},
+      .epilogue = "Exit status: 0 at the program's end or when the window is closed, 1 when the program\n"
+                  "stopped with an error, 2 when no window could be opened or the command line is wrong.\n"
+                  "The keys and the environment: korvel(1)."};
+  if (const auto status = host::ReadCommandLine(commandLine, {argv + 1, argv + argc}, std::cout, std::cerr))
+    return *status;
   host::SdlHost window;
   std::string error;
   if (!window.Open(error)) {

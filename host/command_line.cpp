@@ -1,0 +1,116 @@
+#include "host/command_line.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace host {
+
+namespace {
+
+constexpr std::string_view kVersion = KORVEL_VERSION;
+
+const Option kHelp{.name = "--help", .shortName = "-h", .help = "print this usage and exit"};
+const Option kVersionOption{.name = "--version", .help = "print the program's name and version and exit"};
+
+// The options as the usage lists them: the program's own, then --help and --version.
+std::vector<const Option*> ListedOptions(const CommandLine& line) {
+  std::vector<const Option*> listed;
+  for (const Option& option : line.options) listed.push_back(&option);
+  listed.push_back(&kHelp);
+  listed.push_back(&kVersionOption);
+  return listed;
+}
+
+// "-h, --help" or "--clock HH:MM:SS.CC": how an option is written in the usage's list.
+std::string Spelling(const Option& option) {
+  std::string spelling = option.shortName.empty() ? "" : std::string(option.shortName) + ", ";
+  spelling += option.name;
+  if (!option.argument.empty()) spelling += " " + std::string(option.argument);
+  return spelling;
+}
+
+const Option* FindOption(const std::vector<const Option*>& options, std::string_view spelling) {
+  const auto found = std::find_if(options.begin(), options.end(), [&](const Option* option) {
+    return spelling == option->name || (!option->shortName.empty() && spelling == option->shortName);
+  });
+  return found == options.end() ? nullptr : *found;
+}
+
+}  // namespace
+
+std::string Usage(const CommandLine& line) {
+  std::string usage = "usage: " + std::string(line.program) + " [OPTION]...";
+  if (!line.operands.empty()) usage += " " + std::string(line.operands);
+  usage += "\n" + std::string(line.summary) + "\n\nOptions:\n";
+  const std::vector<const Option*> listed = ListedOptions(line);
+  size_t width = 0;
+  for (const Option* option : listed) width = std::max(width, Spelling(*option).size());
+  for (const Option* option : listed) {
+    const std::string spelling = Spelling(*option);
+    usage += "  " + spelling + std::string(width - spelling.size() + 2, ' ') + std::string(option->help) + "\n";
+  }
+  if (!line.epilogue.empty()) usage += "\n" + std::string(line.epilogue) + "\n";
+  return usage;
+}
+
+int RefuseCommandLine(const CommandLine& line, std::string_view problem, std::ostream& err) {
+  err << line.program << ": " << problem << " (try '" << line.program << " --help')\n";
+  return 2;
+}
+
+std::optional<int> ReadCommandLine(const CommandLine& line, std::span<char* const> arguments,
+                                   std::ostream& out, std::ostream& err) {
+  const std::vector<const Option*> options = ListedOptions(line);
+  bool optionsEnded = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    const bool isOperand = optionsEnded || argument == "-" || !argument.starts_with('-');
+    if (!isOperand && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (isOperand) {
+      if (!line.operand) return RefuseCommandLine(line, "unexpected argument '" + std::string(argument) + "'", err);
+      const std::string problem = line.operand(argument);
+      if (!problem.empty()) return RefuseCommandLine(line, problem, err);
+      continue;
+    }
+
+    const size_t equals = argument.starts_with("--") ? argument.find('=') : std::string_view::npos;
+    const std::string_view spelling = argument.substr(0, equals);
+    const Option* option = FindOption(options, spelling);
+    if (!option) return RefuseCommandLine(line, "unknown option '" + std::string(spelling) + "'", err);
+    std::string_view value;
+    if (option->argument.empty()) {
+      if (equals != std::string_view::npos)
+        return RefuseCommandLine(line, std::string(option->name) + " takes no argument", err);
+    } else if (equals != std::string_view::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      return RefuseCommandLine(line, std::string(option->name) + " needs " + std::string(option->argument), err);
+    }
+
+    if (option == &kHelp) {
+      out << Usage(line) << std::flush;
+      return 0;
+    }
+    if (option == &kVersionOption) {
+      out << line.program << " " << kVersion << "\n" << std::flush;
+      return 0;
+    }
+    const std::string problem = option->take(value);
+    if (!problem.empty()) return RefuseCommandLine(line, problem, err);
+  }
+  return std::nullopt;
+}
+
+Option NoMouseOption(pc::MachineConfig& config) {
+  return {.name = "--no-mouse", .help = "run on a machine without a mouse driver", .take = [&config](std::string_view) {
+            config.mouseInstalled = false;
+            return std::string();
+          }};
+}
+
+}  // namespace host
