@@ -1,34 +1,13 @@
 #pragma once
-// The machine clock. Machine time is counted in cycles of the PC's timer input clock
-// (1193182 Hz); the system timer ticks every 65536 cycles. Nothing below the hosts reads
-// the wall clock: time moves only when the program spends it or waits.
+// The machine clock. Nothing below the hosts reads the wall clock: machine time moves only
+// when the program spends it or waits, and the clock calls its host as it passes.
 #include <algorithm>
-#include <cstdint>
 #include <functional>
 
+#include "pc/cycles.h"
+#include "pc/host.h"
+
 namespace pc {
-
-using Cycles = int64_t;
-
-inline constexpr Cycles kTimerHz = 1193182;
-inline constexpr Cycles kCyclesPerTick = 65536;
-inline constexpr Cycles kForever = INT64_MAX;
-
-inline double CyclesToSeconds(Cycles c) { return double(c) / double(kTimerHz); }
-inline Cycles SecondsToCycles(double s) { return Cycles(s * double(kTimerHz) + 0.5); }
-
-// What the PC calls out to as machine time passes: a window, a headless runner, a web page.
-class Host {
- public:
-  virtual ~Host() = default;
-  // Machine time has reached `now`: deliver the input that is due by then, show the screen,
-  // keep pace with the wall clock. Returns the machine time at which it wants to be called
-  // again. May throw HostStop to end the run.
-  virtual Cycles Reach(Cycles now) = 0;
-  virtual void Bell(Cycles now) = 0;
-  // The video mode or the text grid changed; `what` describes it for a log.
-  virtual void DisplayChanged(Cycles now, const char* what) = 0;
-};
 
 class Clock {
  public:
