@@ -11,7 +11,7 @@ bool DetectMouse() {
   using screen::LineEnd;
   screen::SetScreenMode(12);
   screen::SetTextGrid(80, 60);
-  mouse::MouseReset(vars.mouseButtons);
+  mouse::Reset(vars.mouseButtons);
   screen::ClearScreen();
   screen::LocateText(28, 18);
   if (vars.mouseButtons == 0) {

@@ -1,9 +1,9 @@
 #include "app/farewell.h"
 
-#include "app/keys.h"
 #include "app/message_line.h"
 #include "app/print_at.h"
 #include "app/shared.h"
+#include "app/speed_control.h"
 #include "mouse/mouse.h"
 #include "screen/keyboard.h"
 #include "screen/lines.h"
@@ -22,7 +22,6 @@ using screen::LineEnd;
 // and y 1 to 204, the inside of the show frame.
 constexpr float kLeftTurn = 2, kRightTurn = 637, kTopTurn = 2, kBottomTurn = 203;
 constexpr float kStartTop = 18;  // the start positions keep clear of the top of the frame
-constexpr float kFastest = 1;  // the show starts at the fastest speed
 constexpr float kColours = 15;
 
 void HoldWithin(float& value, float low, float high) {
@@ -51,7 +50,7 @@ void DrawTitle() {
 void SetUpShow() {
   for (int draw = 0; draw < 4; ++draw) screen::RandomUnit(1.0f);  // only moves the generator on
   screen::DrawBox(0, 0, 639, 205, 2);
-  vars.delayCount = kFastest;
+  vars.delayCount = kFastestDelay;  // the show starts at the fastest speed
   vars.lineAX = screen::RandomUnit(1.0f) * 637.0f;
   vars.lineAY = screen::RandomUnit(1.0f) * 203.0f;
   vars.lineBX = screen::RandomUnit(1.0f) * 637.0f;
@@ -86,7 +85,7 @@ void RunFrame() {
 }  // namespace
 
 void DrawFarewellScreen() {
-  mouse::MouseHideCursor();
+  mouse::HideCursor();
   screen::FillBox(0, 0, 639, 420, 0);
   PrintAt(30, 20, 15, "Thanks for using KORVEL, hope you enjoyed it.", LineEnd::Yes);
   PrintAt(32, 23, 13, "Please support your local BBS...DONATE!!", LineEnd::Yes);

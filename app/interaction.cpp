@@ -1,10 +1,10 @@
 #include "app/interaction.h"
 
 #include "app/bands.h"
-#include "app/keys.h"
 #include "app/message_line.h"
 #include "app/print_at.h"
 #include "app/shared.h"
+#include "app/speed_control.h"
 #include "mouse/mouse.h"
 #include "screen/keyboard.h"
 #include "screen/shapes.h"
@@ -48,11 +48,11 @@ void TakeLeftClick() {
 
 CycleEnd RunInteractionLoop() {
   while (true) {
-    mouse::MouseGetPosition(vars.cursorX, vars.cursorY);
+    mouse::GetPosition(vars.cursorX, vars.cursorY);
     vars.pickedColour = screen::ReadPixel(int16_t(vars.cursorX - 2), int16_t(vars.cursorY - 2));
-    mouse::MouseGetPressCounts(vars.leftPresses, vars.rightPresses);
+    mouse::GetPressCounts(vars.leftPresses, vars.rightPresses);
     if (vars.rightPresses != 0) {
-      mouse::MouseHideCursor();
+      mouse::HideCursor();
       screen::Beep();
       return CycleEnd::Restart;
     }

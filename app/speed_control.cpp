@@ -1,4 +1,4 @@
-#include "app/keys.h"
+#include "app/speed_control.h"
 
 #include "app/shared.h"
 #include "screen/sound.h"
@@ -8,7 +8,7 @@ namespace app {
 
 namespace {
 
-constexpr float kFastest = 1, kSlowest = 800, kSpeedStep = 10;
+constexpr float kSpeedStep = 10;
 
 }  // namespace
 
@@ -20,15 +20,15 @@ bool KeyIs(char lower, char upper) {
 void ChangeSpeed() {
   if (KeyIs('f', 'F')) {
     vars.delayCount = vars.delayCount - kSpeedStep;
-    if (vars.delayCount < kFastest) {
-      vars.delayCount = kFastest;
+    if (vars.delayCount < kFastestDelay) {
+      vars.delayCount = kFastestDelay;
       screen::Beep();
     }
   }
   if (KeyIs('s', 'S')) {
     vars.delayCount = vars.delayCount + kSpeedStep;
-    if (vars.delayCount > kSlowest) {
-      vars.delayCount = kSlowest;
+    if (vars.delayCount > kSlowestDelay) {
+      vars.delayCount = kSlowestDelay;
       screen::Beep();
     }
   }

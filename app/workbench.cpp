@@ -101,12 +101,12 @@ void DrawResultLabels() {
 
 // The cursor is held on the swatch strip; presses made while the screen was drawn are dropped.
 void HoldCursorAndPrompt() {
-  mouse::MouseSetLimits(85, 75, 85, 267);
-  mouse::MouseShowCursor();
+  mouse::SetLimits(85, 75, 85, 267);
+  mouse::ShowCursor();
   PrintAt(40, 4, 2, "Current action--->", LineEnd::Yes);
   PrintAt(40, 22, 14, "Click left button on color of first band", LineEnd::Yes);
   int16_t discardedLeft = 0, discardedRight = 0;
-  mouse::MouseGetPressCounts(discardedLeft, discardedRight);
+  mouse::GetPressCounts(discardedLeft, discardedRight);
 }
 
 }  // namespace

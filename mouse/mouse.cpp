@@ -15,37 +15,29 @@ pc::MouseDriver& Driver() {
 
 }  // namespace
 
-void MouseReset(int16_t& buttons) {
+void Reset(int16_t& buttons) {
   const pc::Video& video = pc::Current().video;
   buttons = Driver().Reset(video.width(), video.height());
 }
 
-void MouseShowCursor() { Driver().Show(); }
+void ShowCursor() { Driver().Show(); }
 
-void MouseHideCursor() { Driver().Hide(); }
+void HideCursor() { Driver().Hide(); }
 
-void MouseGetPosition(int16_t& x, int16_t& y) {
+void GetPosition(int16_t& x, int16_t& y) {
   const auto answer = Driver().Position();
   x = answer.x;
   y = answer.y;
 }
 
-void MouseSetPosition(int16_t x, int16_t y) { Driver().SetPosition(x, y); }
-
-void MouseSetLimits(int16_t minX, int16_t minY, int16_t maxX, int16_t maxY) {
+void SetLimits(int16_t minX, int16_t minY, int16_t maxX, int16_t maxY) {
   Driver().SetHorizontalLimits(minX, maxX);
   Driver().SetVerticalLimits(minY, maxY);
 }
 
-void MouseGetPressCounts(int16_t& left, int16_t& right) {
+void GetPressCounts(int16_t& left, int16_t& right) {
   left = Driver().PressData(0).count;
   right = Driver().PressData(1).count;
-}
-
-void MouseGetButtonState(int16_t& left, int16_t& right) {
-  const int16_t bits = Driver().ReleaseData(0).buttons;
-  left = (bits & 1) ? -1 : 0;
-  right = (bits & 2) ? -1 : 0;
 }
 
 }  // namespace mouse

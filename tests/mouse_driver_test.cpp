@@ -1,5 +1,6 @@
-// The mouse driver as the program reaches it through the eight mouse calls, with the host's
-// pointer and buttons fed in directly.
+// The mouse driver as the program reaches it through its mouse calls (and the driver's own
+// requests where the program makes no call of its own), with the host's pointer and buttons
+// fed in directly.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -20,13 +21,13 @@ struct Point {
 
 Point Position() {
   Point p{-1, -1};
-  mouse::MouseGetPosition(p.x, p.y);
+  mouse::GetPosition(p.x, p.y);
   return p;
 }
 
 std::pair<int16_t, int16_t> PressCounts() {
   int16_t left = -1, right = -1;
-  mouse::MouseGetPressCounts(left, right);
+  mouse::GetPressCounts(left, right);
   return {left, right};
 }
 
@@ -35,7 +36,7 @@ struct MouseMachine : TestMachine {
   MouseMachine() {
     pc.SetVideoMode(pc::VideoMode::Graphics640x480);
     int16_t buttons = 0;
-    mouse::MouseReset(buttons);
+    mouse::Reset(buttons);
   }
   void Click(int button) {
     pc.mouse.SetButton(button, true);
@@ -45,10 +46,10 @@ struct MouseMachine : TestMachine {
 
 TEST(MouseDriver, ResetCentresTheHiddenCursorWithTheWholeScreenAsLimits) {
   MouseMachine m;
-  mouse::MouseSetLimits(85, 75, 85, 267);
-  mouse::MouseShowCursor();
+  mouse::SetLimits(85, 75, 85, 267);
+  mouse::ShowCursor();
   int16_t buttons = 0;
-  mouse::MouseReset(buttons);
+  mouse::Reset(buttons);
   EXPECT_EQ(buttons, 2);
   EXPECT_EQ(Position(), (Point{320, 240}));
   EXPECT_FALSE(m.pc.mouse.cursorShown());
@@ -79,7 +80,7 @@ TEST(MouseDriver, KeepsTheCursorWithinItsLimits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MouseMachine m;
-    mouse::MouseSetLimits(c.minX, c.minY, c.maxX, c.maxY);
+    mouse::SetLimits(c.minX, c.minY, c.maxX, c.maxY);
     std::vector<Point> seen{Position()};
     for (const Point& p : c.moves) {
       m.pc.mouse.MoveTo(p.x, p.y);
@@ -91,8 +92,8 @@ TEST(MouseDriver, KeepsTheCursorWithinItsLimits) {
 
 TEST(MouseDriver, SetPositionKeepsToTheLimitsToo) {
   MouseMachine m;
-  mouse::MouseSetLimits(85, 75, 85, 267);
-  mouse::MouseSetPosition(10, 400);
+  mouse::SetLimits(85, 75, 85, 267);
+  m.pc.mouse.SetPosition(10, 400);
   EXPECT_EQ(Position(), (Point{85, 267}));
 }
 
@@ -111,27 +112,24 @@ TEST(MouseDriver, CountsPressesPerButtonUntilTheQuery) {
 
 TEST(MouseDriver, ButtonStateIsTheButtonsHeldNow) {
   MouseMachine m;
-  int16_t left = 7, right = 7;
   m.pc.mouse.SetButton(1, true);
-  mouse::MouseGetButtonState(left, right);
-  EXPECT_EQ(std::make_pair(left, right), std::make_pair(int16_t(0), int16_t(-1)));
+  EXPECT_EQ(m.pc.mouse.Position().buttons, 0b10);
   m.pc.mouse.SetButton(0, true);
   m.pc.mouse.SetButton(1, false);
-  mouse::MouseGetButtonState(left, right);
-  EXPECT_EQ(std::make_pair(left, right), std::make_pair(int16_t(-1), int16_t(0)));
+  EXPECT_EQ(m.pc.mouse.Position().buttons, 0b01);
 }
 
 TEST(MouseDriver, HidesAsOftenAsShownAndShowsNoFurtherThanShown) {
   MouseMachine m;
-  mouse::MouseShowCursor();
+  mouse::ShowCursor();
   EXPECT_TRUE(m.pc.mouse.cursorShown());
-  mouse::MouseShowCursor();  // already shown: one hide still hides it
-  mouse::MouseHideCursor();
+  mouse::ShowCursor();  // already shown: one hide still hides it
+  mouse::HideCursor();
   EXPECT_FALSE(m.pc.mouse.cursorShown());
-  mouse::MouseHideCursor();  // hidden twice: it takes two shows to come back
-  mouse::MouseShowCursor();
+  mouse::HideCursor();  // hidden twice: it takes two shows to come back
+  mouse::ShowCursor();
   EXPECT_FALSE(m.pc.mouse.cursorShown());
-  mouse::MouseShowCursor();
+  mouse::ShowCursor();
   EXPECT_TRUE(m.pc.mouse.cursorShown());
 }
 
@@ -139,11 +137,11 @@ TEST(MouseDriver, WithoutADriverResetFindsNoButtonsAndTheOtherCallsDoNothing) {
   TestMachine m({.mouseInstalled = false});
   m.pc.SetVideoMode(pc::VideoMode::Graphics640x480);
   int16_t buttons = -1;
-  mouse::MouseReset(buttons);
+  mouse::Reset(buttons);
   EXPECT_EQ(buttons, 0);
-  mouse::MouseSetLimits(85, 75, 85, 267);
-  mouse::MouseShowCursor();
-  mouse::MouseHideCursor();
+  mouse::SetLimits(85, 75, 85, 267);
+  mouse::ShowCursor();
+  mouse::HideCursor();
   m.pc.mouse.MoveTo(200, 200);
   m.pc.mouse.SetButton(0, true);
   EXPECT_FALSE(m.pc.mouse.cursorShown());
