@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/frame.h"
+#include "pc/mouse_driver.h"
 #include "pc/video.h"
 
 namespace {
@@ -23,10 +24,18 @@ pc::Video BusyScreen() {
   return video;
 }
 
+// The driver with its cursor shown over the colour list.
+pc::MouseDriver ShownCursor() {
+  pc::MouseDriver mouse(true);
+  mouse.Reset(kWidth, kHeight);
+  mouse.Show();
+  mouse.MoveTo(85, 141);
+  return mouse;
+}
+
 void Compose(const pc::Video& video, host::Pixel32* out, int pitch) {
-  const host::Palette32 palette = host::ToPixels32(video.palette(), video.paletteSize(), host::ChannelOrder::Argb);
-  host::ConvertFrame(video, palette, out, pitch);
-  host::DrawCursor(out, pitch, video.width(), video.height(), 85, 141);
+  static const pc::MouseDriver mouse = ShownCursor();
+  host::ComposeScreen(video, mouse, host::ChannelOrder::Argb, out, pitch);
 }
 
 void ConvertFrameWithCursor(benchmark::State& state) {
@@ -41,7 +50,8 @@ void ConvertFrameWithCursor(benchmark::State& state) {
 }
 BENCHMARK(ConvertFrameWithCursor)->Unit(benchmark::kMicrosecond);
 
-// A hidden 2x window on the dummy driver with the software renderer, as korvel draws.
+// A hidden 2x window on the dummy driver with SDL's software renderer, into a streaming
+// texture of the same format as the window's.
 struct SoftwareWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;

@@ -62,12 +62,12 @@ void WholeSession(benchmark::State& state) {
     host::ScriptReader script(in, "session");
     std::ostringstream log;
     host::HeadlessHost headless(script, log, [](const pc::Video&, const std::string&) {});
-    const host::ReplayOutcome outcome = host::DescribeEnd(headless.Run({}, app::KorvelMain));
-    if (outcome.lastLine != "ended 0") {
-      state.SkipWithError(("the session did not end: " + outcome.lastLine).c_str());
+    const std::string lastLine = host::LastLogLine(headless.Run({}, app::KorvelMain));
+    if (lastLine != "ended 0") {
+      state.SkipWithError(("the session did not end: " + lastLine).c_str());
       return;
     }
-    log << outcome.lastLine << '\n';
+    log << lastLine << '\n';
     machineSeconds = LastLoggedSeconds(log.str());
   }
   state.counters["machine_seconds"] = machineSeconds;

@@ -43,4 +43,9 @@ void DrawCursor(Pixel32* out, int pitch, int width, int height, int x, int y) {
   }
 }
 
+void ComposeScreen(const pc::Video& video, const pc::MouseDriver& mouse, ChannelOrder order, Pixel32* out, int pitch) {
+  ConvertFrame(video, ToPixels32(video.palette(), video.paletteSize(), order), out, pitch);
+  if (mouse.cursorShown()) DrawCursor(out, pitch, video.width(), video.height(), mouse.x(), mouse.y());
+}
+
 }  // namespace host

@@ -30,6 +30,10 @@ void ConvertFrame(const pc::Video& video, const Palette32& palette, Pixel32* out
 // the frame's edges. Black and white are the same in both channel orders.
 void DrawCursor(Pixel32* out, int pitch, int width, int height, int x, int y);
 
+// The screen as a host shows it: video memory through the mode's palette in `order`, with
+// the cursor over it while the driver shows it; `pitch` pixels a row.
+void ComposeScreen(const pc::Video& video, const pc::MouseDriver& mouse, ChannelOrder order, Pixel32* out, int pitch);
+
 // What a host last showed, so that it presents a frame only when the screen or the shown
 // cursor changed since.
 class ShownFrame {

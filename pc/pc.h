@@ -72,9 +72,11 @@ class CurrentPc {
 };
 
 struct RunResult {
-  enum class End { Exited, Failed, Stopped } end;
+  // HostFailed: the host itself could not go on (a shot that could not be written); only a
+  // host's runner reports it, never Run below.
+  enum class End { Exited, Failed, Stopped, HostFailed } end;
   int code = 0;         // the exit code, or the host's code when it stopped the run
-  std::string message;  // the error message when the program failed
+  std::string message;  // what went wrong when the program or the host failed
 };
 
 // Runs `program` on `pc` until it exits, fails or the host stops it.

@@ -9,15 +9,6 @@ namespace host {
 HeadlessHost::HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot)
     : script_(script), log_(log), shoot_(std::move(shoot)) {}
 
-pc::RunResult HeadlessHost::Run(pc::MachineConfig config, void (*program)()) {
-  pc::Pc pc(*this, config);
-  pc_ = &pc;
-  next_ = script_.Next();
-  const pc::RunResult result = pc::Run(pc, program);
-  pc_ = nullptr;
-  return result;
-}
-
 pc::Cycles HeadlessHost::Reach(pc::Cycles now) {
   for (; next_ && next_->at <= now; next_ = script_.Next()) Apply(*next_);
   if (next_) return next_->at;
@@ -29,19 +20,20 @@ void HeadlessHost::Apply(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
   switch (c.kind) {
     case Kind::Key:
-      for (int i = 0; i < c.keyDowns; ++i) pc_->keyboard.KeyDown();
-      if (c.event) pc_->keyboard.Push(*c.event);
+      // The modifiers of a chord go down first; only the last key gives the event.
+      for (int i = 1; i < c.keyDowns; ++i) KeyDown();
+      PressKey(c.event);
       break;
-    case Kind::Move: pc_->mouse.MoveTo(c.x, c.y); break;
-    case Kind::Press: pc_->mouse.SetButton(c.button, true); break;
-    case Kind::Release: pc_->mouse.SetButton(c.button, false); break;
+    case Kind::Move: MoveMouse(c.x, c.y); break;
+    case Kind::Press: SetButton(c.button, true); break;
+    case Kind::Release: SetButton(c.button, false); break;
     case Kind::Shot: Shoot(c); break;
   }
 }
 
 void HeadlessHost::Shoot(const ScriptCommand& shot) {
   try {
-    shoot_(pc_->video, shot.file);
+    shoot_(machine()->video, shot.file);
   } catch (const std::runtime_error& e) {
     throw ShotError(script_.AtLine(shot.line, e.what()));
   }
@@ -71,13 +63,14 @@ void HeadlessHost::LogLine(pc::Cycles now, const std::string& what) {
   if (!log_) throw LogError(std::string("cannot write the log: ") + std::strerror(errno));
 }
 
-ReplayOutcome DescribeEnd(const pc::RunResult& result) {
+std::string LastLogLine(const pc::RunResult& result) {
   switch (result.end) {
-    case pc::RunResult::End::Exited: return {"ended " + std::to_string(result.code), 0};
-    case pc::RunResult::End::Stopped: return {"running", 0};
-    case pc::RunResult::End::Failed: return {"error " + result.message, 1};
+    case pc::RunResult::End::Exited: return "ended " + std::to_string(result.code);
+    case pc::RunResult::End::Stopped: return "running";
+    case pc::RunResult::End::Failed: return "error " + result.message;
+    case pc::RunResult::End::HostFailed: return "";
   }
-  return {"running", 0};
+  return "";
 }
 
 }  // namespace host

@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/core.h"
 #include "host/headless/script.h"
-#include "pc/pc.h"
 
 namespace host {
 
-class HeadlessHost : public pc::Host {
+class HeadlessHost : public HostCore {
  public:
   // What a shot command does with the screen; by default it writes the PNG file.
   using ShotTaker = std::function<void(const pc::Video&, const std::string& file)>;
@@ -20,8 +20,7 @@ class HeadlessHost : public pc::Host {
   // Reads the script as it runs, one command ahead of the machine.
   HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot);
 
-  // Runs `program` on a machine of this configuration until it ends or the script runs out.
-  pc::RunResult Run(pc::MachineConfig config, void (*program)());
+  // A run lasts until the program ends or the script runs out.
 
   // The lines of commands that the run did not reach, read to the script's end: none when
   // the script ran out first, the rest when the program ended before it.
@@ -37,6 +36,7 @@ class HeadlessHost : public pc::Host {
   void DisplayChanged(pc::Cycles now, const char* what) override;
 
  private:
+  void Started(pc::Pc&) override { next_ = script_.Next(); }
   void Apply(const ScriptCommand& command);
   void Shoot(const ScriptCommand& shot);
   void LogLine(pc::Cycles now, const std::string& what);
@@ -44,7 +44,6 @@ class HeadlessHost : public pc::Host {
   ScriptReader& script_;
   std::ostream& log_;
   ShotTaker shoot_;
-  pc::Pc* pc_ = nullptr;
   std::optional<ScriptCommand> next_;  // the next script command to apply
 };
 
@@ -60,11 +59,8 @@ class ShotError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The log's last line for the way the run ended, and the exit status of korvel-replay.
-struct ReplayOutcome {
-  std::string lastLine;
-  int status;
-};
-ReplayOutcome DescribeEnd(const pc::RunResult& result);
+// The log's last line for the way the run ended ("ended 0", "running", "error MESSAGE"); a
+// run whose host failed has none.
+std::string LastLogLine(const pc::RunResult& result);
 
 }  // namespace host

@@ -14,8 +14,8 @@
 #include "app/korvel.h"
 #include "host/command_line.h"
 #include "host/headless/headless_host.h"
-#include "host/headless/png_shot.h"
 #include "host/headless/script_file.h"
+#include "host/png_shot.h"
 
 namespace {
 
@@ -61,13 +61,14 @@ int Replay(const pc::MachineConfig& config, const std::string& scriptPath) {
     // The log goes out as it is made, so a run of any length holds none of it in memory.
     host::HeadlessHost headless(reader, std::cout, host::WriteShot);
     const pc::RunResult result = headless.Run(config, app::KorvelMain);
+    if (result.end == pc::RunResult::End::HostFailed) return Fail(result.message);  // a shot or the log
     const host::HeadlessHost::Unreached unreached = headless.ReadUnreached();
-    const host::ReplayOutcome outcome = host::DescribeEnd(result);
-    std::cout << outcome.lastLine << "\n" << std::flush;
+    std::cout << host::LastLogLine(result) << "\n" << std::flush;
     if (!std::cout) throw host::LogError(std::string("cannot write the log: ") + std::strerror(errno));
-    if (result.end == pc::RunResult::End::Failed) std::cerr << "korvel-replay: " << result.message << "\n";
+    host::ReportFailure(std::cerr, "korvel-replay", result);
     if (unreached.lines > 0) ReportUnreached(unreached, reader);
-    return unreached.shots > 0 && outcome.status == 0 ? 2 : outcome.status;
+    const int status = host::ExitStatus(result);
+    return unreached.shots > 0 && status == 0 ? 2 : status;
   } catch (const std::runtime_error& e) {  // a bad script, a shot or the log that could not be written
     return Fail(e.what());
   }

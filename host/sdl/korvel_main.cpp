@@ -4,7 +4,6 @@
 //
 // Exit status: the program's own (0 at its end, or when the window is closed), 1 when it
 // stopped with an error, 2 when no window could be opened or the command line is wrong.
-#include <ctime>
 #include <iostream>
 #include <string>
 
@@ -12,20 +11,9 @@
 #include "host/command_line.h"
 #include "host/sdl/sdl_host.h"
 
-namespace {
-
-// The machine's clock starts at the local time of day.
-int LocalTimeOfDay() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (!localtime_r(&now, &local)) return 0;
-  return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  pc::MachineConfig config{.startTimeOfDay = LocalTimeOfDay()};
+  // The machine's clock starts at the local time of day.
+  pc::MachineConfig config{.startTimeOfDay = host::LocalTimeOfDay()};
   const host::CommandLine commandLine{
       .program = "korvel",
       .summary = "Runs KORVEL, the resistor colour-code reader, in a window.",
@@ -42,9 +30,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const pc::RunResult result = window.Run(config, app::KorvelMain);
-  if (result.end == pc::RunResult::End::Failed) {
-    std::cerr << "korvel: " << result.message << "\n";
-    return 1;
-  }
-  return result.code;
+  host::ReportFailure(std::cerr, "korvel", result);
+  return host::ExitStatus(result);
 }

@@ -68,7 +68,7 @@ bool SdlHost::Open(std::string& error) {
   SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
-    frameInterval_ = 1.0 / mode.refresh_rate;
+    frames_.SetInterval(1.0 / mode.refresh_rate);
   // Shown only now: an OpenGL renderer makes SDL create the window afresh, which would
   // otherwise flash a first window on the screen and take it away again.
   SDL_ShowWindow(window_);
@@ -78,16 +78,8 @@ bool SdlHost::Open(std::string& error) {
   return true;
 }
 
-pc::RunResult SdlHost::Run(pc::MachineConfig config, void (*program)()) {
-  pc::Pc pc(*this, config);
-  pc_ = &pc;
-  const pc::RunResult result = pc::Run(pc, program);
-  pc_ = nullptr;
-  return result;
-}
-
 pc::Cycles SdlHost::Reach(pc::Cycles now) {
-  WaitUntil(pacer_.Due(now, WallNow()));
+  WaitUntil(DueAt(now));
   if (!bellOpened_ && programShown_) {
     // Once the program's first frame is up, so that a slow sound system does not delay it.
     bellOpened_ = true;
@@ -98,22 +90,19 @@ pc::Cycles SdlHost::Reach(pc::Cycles now) {
 
 void SdlHost::Bell(pc::Cycles) { bell_.Ring(); }
 
-void SdlHost::DisplayChanged(pc::Cycles, const char*) { redraw_ = true; }
+void SdlHost::DisplayChanged(pc::Cycles, const char*) { frames_.Redraw(); }
 
 double SdlHost::WallNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
-// Delivers input and shows frames until the wall clock reaches `due`, sleeping in the event
-// wait in between.
-void SdlHost::WaitUntil(double due) {
+void SdlHost::TakeInput() {
   SDL_Event event;
-  while (true) {
-    while (SDL_PollEvent(&event)) HandleEvent(event);
-    const double wall = WallNow();
-    PresentIfDue(wall);
-    if (wall >= due) return;
-    const double wake = std::min(due, NextFrameAt());
-    if (SDL_WaitEventTimeout(&event, std::max(1, TimeoutMs(wake - wall)))) HandleEvent(event);
-  }
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+// The host sleeps in its event wait, which an event ends at once.
+void SdlHost::Sleep(int ms) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, std::max(1, ms))) HandleEvent(event);
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
@@ -121,7 +110,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_QUIT: throw pc::HostStop{0};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        redraw_ = true;
+        frames_.Redraw();
       break;
     case SDL_KEYDOWN: HandleKeyDown(event.key); break;
     case SDL_TEXTINPUT: HandleText(event.text.text); break;
@@ -129,8 +118,8 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       MovePointer(event.button.x, event.button.y);
-      if (pc_ && (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT))
-        pc_->mouse.SetButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
+      if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)
+        SetButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
       break;
     default: break;
   }
@@ -147,64 +136,48 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
     }
     return;
   }
-  if (!pc_) return;
-  pc_->keyboard.KeyDown();
-  if (action.event) pc_->keyboard.Push(*action.event);
+  PressKey(action.event);
 }
 
 // The key that typed the text was counted when it went down.
 void SdlHost::HandleText(const char* text) {
-  if (!pc_ || std::exchange(dropText_, false)) return;
+  if (std::exchange(dropText_, false)) return;
   // A malformed text (SDL passes on what the system gave it) types nothing.
   for (const char32_t c : DecodeUtf8(text).value_or(std::u32string()))
-    if (const auto event = CharacterEvent(c)) pc_->keyboard.Push(*event);
+    if (const auto event = CharacterEvent(c)) Type(*event);
 }
 
 // From the 4:3 screen to the mode's pixels. Positions in the letterbox lie outside it.
 void SdlHost::MovePointer(int x, int y) {
-  if (!pc_) return;
-  const pc::Video& video = pc_->video;
+  if (!machine()) return;
+  const pc::Video& video = machine()->video;
   const int sx = std::clamp(x, 0, kLogicalWidth - 1), sy = std::clamp(y, 0, kLogicalHeight - 1);
-  pc_->mouse.MoveTo(sx * video.width() / kLogicalWidth, sy * video.height() / kLogicalHeight);
+  MoveMouse(sx * video.width() / kLogicalWidth, sy * video.height() / kLogicalHeight);
 }
 
-bool SdlHost::FrameChanged() const {
-  if (redraw_) return true;
-  if (!pc_) return false;
-  return shown_.Differs(pc_->video, pc_->mouse);
-}
-
-// A changed screen is shown at most once per display refresh.
-double SdlHost::NextFrameAt() const {
-  return FrameChanged() ? lastFrame_ + frameInterval_ : std::numeric_limits<double>::infinity();
-}
-
-void SdlHost::PresentIfDue(double wall) {
-  if (wall >= NextFrameAt()) Present(wall);
-}
-
+// A frame whose picture could not be uploaded does not count as shown: it is tried again
+// at the next frame.
 void SdlHost::Present(double wall) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (pc_) {
-    const pc::Video& video = pc_->video;
-    const pc::MouseDriver& mouse = pc_->mouse;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (FitTexture(video.width(), video.height()) && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-      auto* out = static_cast<Pixel32*>(pixels);
-      const int pitchPixels = pitch / int(sizeof(Pixel32));
-      ConvertFrame(video, ToPixels32(video.palette(), video.paletteSize(), ChannelOrder::Argb), out, pitchPixels);
-      if (mouse.cursorShown()) DrawCursor(out, pitchPixels, video.width(), video.height(), mouse.x(), mouse.y());
-      SDL_UnlockTexture(texture_);
-      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    }
-    shown_.Take(video, mouse);
+  const pc::Pc* pc = machine();
+  const bool uploaded = pc && Upload(*pc);
+  if (uploaded) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     programShown_ = true;
   }
   SDL_RenderPresent(renderer_);
-  lastFrame_ = wall;
-  redraw_ = false;
+  frames_.Presented(wall, uploaded ? pc : nullptr);
+}
+
+bool SdlHost::Upload(const pc::Pc& pc) {
+  const pc::Video& video = pc.video;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!FitTexture(video.width(), video.height()) || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+  ComposeScreen(video, pc.mouse, ChannelOrder::Argb, static_cast<Pixel32*>(pixels), pitch / int(sizeof(Pixel32)));
+  SDL_UnlockTexture(texture_);
+  return true;
 }
 
 // A streaming texture of the mode's size, drawn with sharp pixels. It has no alpha channel

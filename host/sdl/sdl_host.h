@@ -6,46 +6,43 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
+#include "host/live_host.h"
 #include "host/sdl/bell.h"
-#include "host/frame.h"
-#include "host/pacing.h"
-#include "pc/pc.h"
 
 namespace host {
 
-class SdlHost : public pc::Host {
+class SdlHost : public LiveHost {
  public:
   static constexpr const char* kTitle = "KORVEL v1.5";
   static constexpr int kLogicalWidth = 640, kLogicalHeight = 480;  // the 4:3 screen every mode fills
 
-  SdlHost() = default;
+  SdlHost() : LiveHost(1.0 / 60.0) {}
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // Opens the window; false, with `error` saying why, when there is no display.
+  // Opens the window; false, with `error` saying why, when there is no display. A run then
+  // lasts until the program ends or the window is closed.
   bool Open(std::string& error);
-  // Runs `program` on a machine of this configuration until it ends or the window closes.
-  pc::RunResult Run(pc::MachineConfig config, void (*program)());
 
   pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;
   void DisplayChanged(pc::Cycles now, const char* what) override;
 
  private:
-  static double WallNow();
-  void WaitUntil(double due);
+  double WallNow() override;
+  void Present(double wall) override;
+  void TakeInput() override;
+  void Sleep(int ms) override;
+
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleText(const char* text);
   void MovePointer(int x, int y);
-  bool FrameChanged() const;
-  double NextFrameAt() const;
-  void PresentIfDue(double wall);
-  void Present(double wall);
+  // Puts the program's screen into the texture; false when the texture cannot take it.
+  bool Upload(const pc::Pc& pc);
   bool FitTexture(int width, int height);
 
   SDL_Window* window_ = nullptr;
@@ -55,15 +52,7 @@ class SdlHost : public pc::Host {
   AudioBell bell_;
   bool bellOpened_ = false;
   bool programShown_ = false;  // a frame of the program's screen has been presented
-  pc::Pc* pc_ = nullptr;
-  Pacer pacer_;
   bool dropText_ = false;  // the key that went down last was a chord: its text is not typed
-
-  // What the last frame showed, to present only when something changed.
-  double frameInterval_ = 1.0 / 60.0;
-  double lastFrame_ = -std::numeric_limits<double>::infinity();
-  bool redraw_ = true;  // the window needs a frame whatever the screen does (exposed, resized)
-  ShownFrame shown_;
 };
 
 }  // namespace host

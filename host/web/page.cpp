@@ -11,10 +11,6 @@ EM_JS(int, korvel_hidden, (), { return document.hidden ? 1 : 0; });
 EM_ASYNC_JS(void, korvel_wait_until_visible, (), { await korvelPage.visible(); });
 EM_ASYNC_JS(void, korvel_sleep, (int ms), { await korvelPage.sleep(ms); });
 EM_JS(void, korvel_wake, (), { korvelPage.wake(); });
-EM_JS(int, korvel_time_of_day, (), {
-  const t = new Date();
-  return ((t.getHours() * 60 + t.getMinutes()) * 60 + t.getSeconds()) * 100 + Math.floor(t.getMilliseconds() / 10);
-});
 EM_JS(void, korvel_show_end, (const char* line), { korvelPage.ended(UTF8ToString(line)); });
 
 namespace host::page {
@@ -26,7 +22,6 @@ bool Hidden() { return korvel_hidden() != 0; }
 void WaitUntilVisible() { korvel_wait_until_visible(); }
 void Sleep(int ms) { korvel_sleep(ms); }
 void Wake() { korvel_wake(); }
-int TimeOfDay() { return korvel_time_of_day(); }
 void ShowEnd(const std::string& line) { korvel_show_end(line.c_str()); }
 
 }  // namespace host::page

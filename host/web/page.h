@@ -19,8 +19,6 @@ void WaitUntilVisible();
 void Sleep(int ms);
 // Ends a Sleep early: input has come.
 void Wake();
-// The local time of day in hundredths of a second since midnight.
-int TimeOfDay();
 // Says in one line that the program has ended and offers to start it again.
 void ShowEnd(const std::string& line);
 

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
-#include "host/web/frame.h"
 #include "host/web/page.h"
 
 namespace host {
@@ -23,88 +21,73 @@ constexpr double kMinSleep = 0.010;
 
 }  // namespace
 
-pc::RunResult WebHost::Run(pc::MachineConfig config, void (*program)()) {
-  pc::Pc pc(*this, config);
-  pc_ = &pc;
+WebHost::WebHost() : LiveHost(kFrameInterval) {}
+
+void WebHost::Started(pc::Pc& pc) {
+  LiveHost::Started(pc);
   input_.clear();
-  shown_.Forget();
-  lastYield_ = page::WallSeconds();
-  const pc::RunResult result = pc::Run(pc, program);
-  Present(page::WallSeconds());
-  pc_ = nullptr;
-  return result;
+  lastYield_ = WallNow();
 }
+
+// The last screen stays on the canvas.
+void WebHost::Ended(pc::Pc&) { Present(WallNow()); }
 
 // A hidden page stops the machine: the pacer then ties machine time to the wall clock afresh.
 pc::Cycles WebHost::Reach(pc::Cycles now) {
-  ApplyInput();
+  TakeInput();
   if (page::Hidden()) {
-    Present(page::WallSeconds());
+    Present(WallNow());
     page::WaitUntilVisible();
   }
-  WaitUntil(pacer_.Due(now, page::WallSeconds()));
+  YieldIfBusy(WaitUntil(DueAt(now), kMinSleep));
   return now + kServiceInterval;
 }
 
-void WebHost::WaitUntil(double due) {
-  while (true) {
-    const double wall = page::WallSeconds();
-    if (wall >= NextFrameAt()) Present(wall);
-    if (wall >= due - kMinSleep) return YieldIfBusy(wall);
-    page::Sleep(TimeoutMs(std::min(due, NextFrameAt()) - wall));
-    lastYield_ = page::WallSeconds();
-    ApplyInput();
-  }
+double WebHost::WallNow() { return page::WallSeconds(); }
+
+void WebHost::Sleep(int ms) {
+  page::Sleep(ms);
+  lastYield_ = WallNow();
 }
 
 // Behind the wall clock the program runs on, but the page still gets its turn every frame.
 void WebHost::YieldIfBusy(double wall) {
   if (wall - lastYield_ < kMaxBusy) return;
-  page::Sleep(0);
-  lastYield_ = page::WallSeconds();
-  ApplyInput();
+  Sleep(0);
+  TakeInput();
 }
 
-void WebHost::Queue(const Input& input) {
+void WebHost::Queue(const PageInput& input) {
   input_.push_back(input);
   page::Wake();
 }
 
-void WebHost::ApplyInput() {
-  for (const Input& input : input_) Apply(input);
+void WebHost::TakeInput() {
+  for (const PageInput& input : input_) Apply(input);
   input_.clear();
 }
 
 // Every key going down counts, its repeats too: a held key types on, as on a PC.
-void WebHost::Apply(const Input& input) {
+void WebHost::Apply(const PageInput& input) {
   switch (input.kind) {
-    case Input::Kind::Key:
-      pc_->keyboard.KeyDown();
-      if (input.key.event) pc_->keyboard.Push(*input.key.event);
-      break;
-    case Input::Kind::Pointer: {
-      const int width = pc_->video.width(), height = pc_->video.height();
-      pc_->mouse.MoveTo(std::clamp(int(std::floor(input.x * width)), 0, width - 1),
-                        std::clamp(int(std::floor(input.y * height)), 0, height - 1));
+    case PageInput::Kind::Key: PressKey(input.key.event); break;
+    case PageInput::Kind::Pointer: {
+      const int width = machine()->video.width(), height = machine()->video.height();
+      MoveMouse(std::clamp(int(std::floor(input.x * width)), 0, width - 1),
+                std::clamp(int(std::floor(input.y * height)), 0, height - 1));
       break;
     }
-    case Input::Kind::Button: pc_->mouse.SetButton(input.button, input.down); break;
+    case PageInput::Kind::Button: SetButton(input.button, input.down); break;
   }
 }
 
-bool WebHost::FrameChanged() const {
-  return shown_.Differs(pc_->video, pc_->mouse);
-}
-
-double WebHost::NextFrameAt() const {
-  return FrameChanged() ? lastFrame_ + kFrameInterval : std::numeric_limits<double>::infinity();
-}
-
 void WebHost::Present(double wall) {
-  ComposeFrame(pc_->video, pc_->mouse, frame_);
-  page::Present(reinterpret_cast<const uint8_t*>(frame_.data()), pc_->video.width(), pc_->video.height());
-  shown_.Take(pc_->video, pc_->mouse);
-  lastFrame_ = wall;
+  const pc::Pc& pc = *machine();
+  const int width = pc.video.width(), height = pc.video.height();
+  frame_.resize(size_t(width) * size_t(height));
+  ComposeScreen(pc.video, pc.mouse, ChannelOrder::Abgr, frame_.data(), width);
+  page::Present(reinterpret_cast<const uint8_t*>(frame_.data()), width, height);
+  frames_.Presented(wall, &pc);
 }
 
 void WebHost::Bell(pc::Cycles) { page::Bell(); }
@@ -112,12 +95,14 @@ void WebHost::Bell(pc::Cycles) { page::Bell(); }
 // The canvas follows the mode when the next frame is painted; nothing else depends on it.
 void WebHost::DisplayChanged(pc::Cycles, const char*) {}
 
-void WebHost::QueueKey(const DomKeyDown& key) { Queue({.kind = Input::Kind::Key, .key = key}); }
+void WebHost::QueueKey(const DomKeyDown& key) { Queue({.kind = PageInput::Kind::Key, .key = key}); }
 
 void WebHost::QueuePointer(double fractionX, double fractionY) {
-  Queue({.kind = Input::Kind::Pointer, .x = fractionX, .y = fractionY});
+  Queue({.kind = PageInput::Kind::Pointer, .x = fractionX, .y = fractionY});
 }
 
-void WebHost::QueueButton(int button, bool down) { Queue({.kind = Input::Kind::Button, .button = button, .down = down}); }
+void WebHost::QueueButton(int button, bool down) {
+  Queue({.kind = PageInput::Kind::Button, .button = button, .down = down});
+}
 
 }  // namespace host

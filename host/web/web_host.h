@@ -6,17 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/frame.h"
-#include "host/pacing.h"
+#include "host/live_host.h"
 #include "host/web/dom_keys.h"
-#include "pc/pc.h"
 
 namespace host {
 
-class WebHost : public pc::Host {
+class WebHost : public LiveHost {
  public:
-  // Runs `program` on a fresh machine until it ends.
-  pc::RunResult Run(pc::MachineConfig config, void (*program)());
+  WebHost();
 
   pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;
@@ -30,7 +27,7 @@ class WebHost : public pc::Host {
   void QueueButton(int button, bool down);
 
  private:
-  struct Input {
+  struct PageInput {
     enum class Kind { Key, Pointer, Button } kind;
     DomKeyDown key;
     double x = 0, y = 0;
@@ -38,22 +35,20 @@ class WebHost : public pc::Host {
     bool down = false;
   };
 
-  void Queue(const Input& input);
-  void ApplyInput();
-  void Apply(const Input& input);
-  // Sleeps, painting frames as they fall due, until the wall clock reaches `due` (seconds).
-  void WaitUntil(double due);
-  void YieldIfBusy(double wall);
-  bool FrameChanged() const;
-  double NextFrameAt() const;
-  void Present(double wall);
+  void Started(pc::Pc& pc) override;
+  void Ended(pc::Pc& pc) override;
+  double WallNow() override;
+  void Present(double wall) override;
+  void TakeInput() override;
+  void Sleep(int ms) override;
 
-  pc::Pc* pc_ = nullptr;
-  Pacer pacer_;
-  std::vector<Input> input_;
+  void Queue(const PageInput& input);
+  void Apply(const PageInput& input);
+  void YieldIfBusy(double wall);
+
+  std::vector<PageInput> input_;
   std::vector<Pixel32> frame_;
-  double lastFrame_ = -1e9, lastYield_ = 0;  // wall seconds
-  ShownFrame shown_;
+  double lastYield_ = 0;  // wall seconds
 };
 
 }  // namespace host

@@ -56,7 +56,8 @@ EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* e, void*) {
 }
 
 std::string EndLine(const pc::RunResult& result) {
-  if (result.end == pc::RunResult::End::Failed) return "KORVEL stopped with an error: " + result.message;
+  if (result.end == pc::RunResult::End::Failed || result.end == pc::RunResult::End::HostFailed)
+    return "KORVEL stopped with an error: " + result.message;
   return "KORVEL has ended.";
 }
 
@@ -67,8 +68,8 @@ int main() {
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, OnMouseMove);
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouseDown);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnMouseUp);
-  const pc::RunResult result = Host().Run(pc::MachineConfig{.mouseInstalled = true, .startTimeOfDay = host::page::TimeOfDay()},
-                                          app::KorvelMain);
+  const pc::RunResult result =
+      Host().Run(pc::MachineConfig{.mouseInstalled = true, .startTimeOfDay = host::LocalTimeOfDay()}, app::KorvelMain);
   host::page::ShowEnd(EndLine(result));
-  return result.code;
+  return host::ExitStatus(result);
 }

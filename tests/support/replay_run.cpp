@@ -22,7 +22,7 @@ ReplayRun RunScript(const std::string& text, pc::MachineConfig config) {
   host::HeadlessHost headless(script, log,
                               [&](const pc::Video& video, const std::string& file) { run.shots[file] = CopyFrame(video); });
   run.result = headless.Run(config, app::KorvelMain);
-  run.lastLine = host::DescribeEnd(run.result).lastLine;
+  run.lastLine = host::LastLogLine(run.result);
   run.log = log.str() + run.lastLine + "\n";
   return run;
 }
