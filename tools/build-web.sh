@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the web page: build/web/site/ holds korvel.html, korvel.js and korvel.wasm, to be
-# served as they are by any static web server, e.g.
-#   python3 -m http.server -d build/web/site 8000    and open http://127.0.0.1:8000/korvel.html
-# Needs Debian's emscripten (and cmake, ninja-build, g++, zlib1g-dev, console-data for the
-# font generator, which runs natively and is built first in build/webnative/).
+# Builds the web page: build/web/site/ holds index.html, korvel.js and korvel.wasm, the app's
+# manifest and icons and its service worker, to be served as they are by any static web
+# server, e.g.
+#   python3 -m http.server -d build/web/site 8000    and open http://127.0.0.1:8000/
+# Needs Debian's emscripten and librsvg2-bin (rsvg-convert draws the icons), and cmake,
+# ninja-build, g++, zlib1g-dev, console-data for the font generator, which runs natively and
+# is built first in build/webnative/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 
 cmake -S . -B build/webnative -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DKORVEL_SDL=OFF -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=OFF >/dev/null
@@ -18,5 +20,10 @@ cmake --build --preset web -j "$JOBS"
 site=build/web/site
 rm -rf "$site"
 mkdir -p "$site"
-cp build/web/host/web/korvel.html build/web/host/web/korvel.js build/web/host/web/korvel.wasm "$site"/
-echo "web page: $site/korvel.html"
+cp build/web/host/web/korvel.html "$site"/index.html
+cp build/web/host/web/korvel.js build/web/host/web/korvel.wasm host/web/korvel.webmanifest "$site"/
+for size in 192 512; do
+  rsvg-convert --width "$size" --height "$size" --output "$site/icon-$size.png" packaging/korvel.svg
+done
+tools/write-service-worker.sh "$site"
+echo "web page: $site/index.html"

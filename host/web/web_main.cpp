@@ -1,7 +1,7 @@
-// korvel.html: KORVEL in a web page. The page's keys and pointer over the canvas reach the
-// PC keyboard and mouse driver; the program runs until it ends, and the page then says so.
+// index.html: KORVEL in a web page. The page (page.js) hands its keys, pointer and buttons to
+// the functions below, which queue them for the PC keyboard and mouse driver; the program runs
+// until it ends, and the page then says so.
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include "app/korvel.h"
 #include "host/web/page.h"
@@ -9,50 +9,9 @@
 
 namespace {
 
-constexpr const char* kCanvas = "#screen";
-
 host::WebHost& Host() {
   static host::WebHost host;
   return host;
-}
-
-// Keys reach the program only while the canvas has the focus; the browser's own use of a
-// key that the PC knows is prevented there.
-EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
-  if (e->metaKey) return EM_FALSE;  // the system's and the browser's own shortcuts
-  const host::DomKeyDown key =
-      host::TranslateDomKey(e->key, e->code, host::Modifiers{.shift = bool(e->shiftKey), .ctrl = bool(e->ctrlKey), .alt = bool(e->altKey)});
-  if (!key.pcKey) return EM_FALSE;
-  Host().QueueKey(key);
-  return EM_TRUE;
-}
-
-void QueuePointer(const EmscriptenMouseEvent* e) {
-  double width = 0, height = 0;
-  if (emscripten_get_element_css_size(kCanvas, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS || width <= 0 || height <= 0)
-    return;
-  Host().QueuePointer(double(e->targetX) / width, double(e->targetY) / height);
-}
-
-// The page's buttons 0 (left) and 2 (right) are the driver's buttons 0 and 1.
-int DriverButton(unsigned short button) { return button == 0 ? 0 : button == 2 ? 1 : -1; }
-
-EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void*) {
-  QueuePointer(e);
-  return EM_FALSE;
-}
-
-EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void*) {
-  QueuePointer(e);
-  if (const int button = DriverButton(e->button); button >= 0) Host().QueueButton(button, true);
-  return EM_FALSE;  // the canvas still takes the focus
-}
-
-// Releases are taken from the whole document, so that a button let go outside the canvas
-// does not stay down.
-EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* e, void*) {
-  if (const int button = DriverButton(e->button); button >= 0) Host().QueueButton(button, false);
-  return EM_FALSE;
 }
 
 std::string EndLine(const pc::RunResult& result) {
@@ -63,11 +22,28 @@ std::string EndLine(const pc::RunResult& result) {
 
 }  // namespace
 
+extern "C" {
+
+// A key going down, as the DOM names it (`key`, `code`); `modifiers` holds Shift (1), Ctrl (2)
+// and Alt (4). Returns 1 when it is a key of the PC: the page then keeps the browser from
+// acting on it.
+EMSCRIPTEN_KEEPALIVE int korvel_key(const char* key, const char* code, int modifiers) {
+  const host::DomKeyDown down = host::TranslateDomKey(
+      key, code, host::Modifiers{.shift = (modifiers & 1) != 0, .ctrl = (modifiers & 2) != 0, .alt = (modifiers & 4) != 0});
+  if (!down.pcKey) return 0;
+  Host().QueueKey(down);
+  return 1;
+}
+
+// The pointer at a fraction of the canvas's width and height.
+EMSCRIPTEN_KEEPALIVE void korvel_pointer(double fractionX, double fractionY) { Host().QueuePointer(fractionX, fractionY); }
+
+// A driver button (0 left, 1 right) going down or up.
+EMSCRIPTEN_KEEPALIVE void korvel_button(int button, int down) { Host().QueueButton(button, down != 0); }
+
+}  // extern "C"
+
 int main() {
-  emscripten_set_keydown_callback(kCanvas, nullptr, EM_TRUE, OnKeyDown);
-  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, OnMouseMove);
-  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouseDown);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, OnMouseUp);
   const pc::RunResult result =
       Host().Run(pc::MachineConfig{.mouseInstalled = true, .startTimeOfDay = host::LocalTimeOfDay()}, app::KorvelMain);
   host::page::ShowEnd(EndLine(result));

@@ -1,14 +1,17 @@
-// KORVEL's web page in headless Chromium: a key on the title, four colours clicked on the
-// workbench with the browser's own pointer events, and the canvas read back must show what
-// korvel-replay shows for the same clicks; then Q, Q and the page's end line.
+// KORVEL's web page in headless Chromium. On a desktop: a key on the title, four colours
+// clicked on the workbench with the browser's own pointer events, and the canvas read back
+// must show what korvel-replay shows for the same clicks; then Q, Q and the page's end line.
+// On a phone, upright and sideways: the same run with taps and the page's buttons alone. And
+// the page as an app: installable, served offline from its cache, replaced by a new build.
 import assert from 'node:assert/strict';
-import {mkdtempSync, rmSync} from 'node:fs';
+import {execFileSync} from 'node:child_process';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {test} from 'node:test';
 
 import {differences, farewellStable, kCursorX, replay, shot, titleStable, workbenchStable} from './screens.mjs';
-import {openBrowser, readCanvas, repo, serve} from './support.mjs';
+import {openBrowser, readCanvas, repo, serve, site} from './support.mjs';
 
 // Yellow, Violet, Red, Gold: 4.7 K at 5%. A cursor row picks the middle of an entry's swatch
 // of the colour list (entry k over pixel rows 52 + 16k to 67 + 16k, the pick point two rows
@@ -16,6 +19,8 @@ import {openBrowser, readCanvas, repo, serve} from './support.mjs';
 const kEntries = {Red: 3, Yellow: 5, Violet: 8, Gold: 11};
 const kPicks = ['Yellow', 'Violet', 'Red', 'Gold'];
 const cursorRowOf = (entry) => Math.min(61 + 16 * entry, 267);
+const kPhones = [{width: 390, height: 844}, {width: 844, height: 390}];
+const kButtons = ['Start', 'New resistor', 'Faster', 'Slower', 'Clear', 'Quit', 'Full screen'];
 
 // The replay's screens for the same input: the title, the workbench, after each click, and
 // the farewell screen.
@@ -50,6 +55,7 @@ function recordBells() {
 }
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const tones = (page) => page.evaluate(() => window.korvelTones.length);
 
 // Waits until the canvas shows `shot` in its stable parts; the program runs on wall-clock time.
 async function waitForScreen(page, shot, timeoutMs = 15000) {
@@ -76,49 +82,72 @@ function pixelAt(canvas, x, y) {
   return [...canvas.rgba.subarray(i, i + 3)];
 }
 
-test('the web page runs KORVEL as korvel-replay does', async (t) => {
-  const dir = mkdtempSync(join(tmpdir(), 'korvel-web-'));
-  const server = await serve();
-  const browser = await openBrowser();
-  const {page} = browser;
+// Opens a browser on `device` with the bells recorded, and fails the test on any page error,
+// console error or failed request.
+async function openPage(t, device) {
+  const browser = await openBrowser(device);
   const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => m.type() === 'error' && problems.push(`console error: ${m.text()}`));
-  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
-  t.after(async () => {
-    await browser.close();
-    server.close();
-    rmSync(dir, {recursive: true, force: true});
-  });
-  const shots = replayShots(dir);
-  await page.addInitScript(recordBells);
+  browser.page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  browser.page.on('console', (m) => m.type() === 'error' && problems.push(`console error: ${m.text()}`));
+  browser.page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+  await browser.page.addInitScript(recordBells);
+  t.after(() => browser.close());
+  return {...browser, problems};
+}
+
+function withShots(t) {
+  const dir = mkdtempSync(join(tmpdir(), 'korvel-web-'));
+  t.after(() => rmSync(dir, {recursive: true, force: true}));
+  return replayShots(dir);
+}
+
+async function withServer(t, root) {
+  const server = await serve(root);
+  t.after(() => server.close());
+  return server;
+}
+
+test('the web page runs KORVEL as korvel-replay does', async (t) => {
+  const shots = withShots(t);
+  const server = await withServer(t);
+  const {page, problems} = await openPage(t);
 
   await t.test('the title shows on a 4:3 canvas scaled by a whole number', async () => {
     await page.goto(server.url);
     assert.equal(await page.title(), 'KORVEL v1.5');
     await page.waitForFunction(() => document.getElementById('screen').width === 320);
     const style = await page.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      const s = getComputedStyle(canvas);
-      return {width: s.width, height: s.height, rendering: s.imageRendering, cursor: s.cursor,
-              focused: document.activeElement === canvas};
+      const s = getComputedStyle(document.getElementById('screen'));
+      return {width: s.width, height: s.height, rendering: s.imageRendering, cursor: s.cursor};
     });
     // The page is 1400 x 1100: twice 640 x 480 is the largest that fits.
-    assert.deepEqual(style, {width: '1280px', height: '960px', rendering: 'pixelated', cursor: 'none', focused: true});
+    assert.deepEqual(style, {width: '1280px', height: '960px', rendering: 'pixelated', cursor: 'none'});
     await waitForScreen(page, shots.title);
     assert.equal(await page.evaluate(() => window.korvelAudioContexts), 0, 'no sound before the first gesture');
   });
 
-  await t.test('a key leads to the workbench', async () => {
+  await t.test('the buttons show only on request, and never over the picture', async () => {
+    assert.equal(await page.getByRole('button', {name: 'New resistor'}).isVisible(), false);
+    await page.getByRole('button', {name: 'Buttons'}).click();
+    await assertLayout(page, {width: 1400, height: 1100});
+    await page.getByRole('button', {name: 'Buttons'}).click();
+    assert.equal(await page.getByRole('button', {name: 'New resistor'}).isVisible(), false);
+  });
+
+  await t.test('after a click beside the canvas a key still leads to the workbench', async () => {
+    const box = await page.locator('#screen').boundingBox();
+    await page.mouse.click(box.x / 2, box.y + box.height / 2);
     await page.keyboard.press('x');
     await waitForScreen(page, shots.workbench);
   });
 
   await t.test('the keys of the PC are the program\'s, not the browser\'s', async () => {
     const url = page.url();
+    const focused = () => page.evaluate(() => document.activeElement.outerHTML);
+    const before = await focused();
     for (const key of ['Tab', 'Backspace', 'F5', 'Alt+ArrowLeft']) await page.keyboard.press(key);
     await sleep(300);
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    assert.equal(await focused(), before);
     assert.equal(page.url(), url);
     await waitForScreen(page, shots.workbench);  // the workbench takes no notice of them
   });
@@ -159,4 +188,150 @@ test('the web page runs KORVEL as korvel-replay does', async (t) => {
   });
 
   assert.deepEqual(problems, []);
+});
+
+// Every button by its name, the picture at 4:3 inside the page and clear of every button.
+async function assertLayout(page, viewport) {
+  const picture = await page.locator('#screen').boundingBox();
+  assert.ok(Math.abs(picture.width * 3 - picture.height * 4) < 2, `the picture is 4:3: ${picture.width} x ${picture.height}`);
+  assert.ok(picture.x >= 0 && picture.y >= 0 && picture.x + picture.width <= viewport.width + 0.5 &&
+            picture.y + picture.height <= viewport.height + 0.5, 'the picture lies within the page');
+  for (const name of kButtons) {
+    const box = await page.getByRole('button', {name, exact: true}).boundingBox();
+    assert.ok(box, `the button ${name} is shown`);
+    assert.ok(box.x + box.width <= viewport.width + 0.5 && box.y + box.height <= viewport.height + 0.5, `${name} lies within the page`);
+    const overlaps = box.x < picture.x + picture.width && picture.x < box.x + box.width &&
+                     box.y < picture.y + picture.height && picture.y < box.y + box.height;
+    assert.ok(!overlaps, `${name} stays off the picture`);
+  }
+  return picture;
+}
+
+// Fingers on the page through the DevTools protocol: all down at `points`, moved by `by`,
+// then all lifted.
+async function touch(page, points, by = {x: 0, y: 0}) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = (d) => points.map((p, id) => ({x: p.x + d.x, y: p.y + d.y, id}));
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at({x: 0, y: 0})});
+  if (by.x || by.y) await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: at(by)});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await cdp.detach();
+}
+
+for (const viewport of kPhones) {
+  test(`on a ${viewport.width} x ${viewport.height} phone, taps and buttons alone go through a whole run`, async (t) => {
+    const shots = withShots(t);
+    const server = await withServer(t);
+    const {page, problems} = await openPage(t, {viewport, hasTouch: true, isMobile: true});
+    const button = (name) => page.getByRole('button', {name, exact: true});
+
+    await t.test('the picture fills the width or the height, the buttons beside or below it', async () => {
+      await page.goto(server.url);
+      await page.waitForFunction(() => document.getElementById('screen').width === 320);
+      const picture = await assertLayout(page, viewport);
+      const upright = viewport.height > viewport.width;
+      if (upright) assert.equal(picture.width, viewport.width);
+      else assert.equal(picture.height, viewport.height);  // text rows of 6.5 CSS pixels: readable
+    });
+
+    await t.test('a tap on the title starts', async () => {
+      await waitForScreen(page, shots.title);
+      const box = await page.locator('#screen').boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await waitForScreen(page, shots.workbench);
+    });
+
+    await t.test('taps on four colours read the resistor', async () => {
+      for (const [k, name] of kPicks.entries()) {
+        const point = await pagePoint(page, kCursorX + 2, cursorRowOf(kEntries[name]));
+        await page.touchscreen.tap(point.x, point.y);
+        await waitForScreen(page, shots.picks[k]);
+      }
+      assert.equal(await tones(page), 4);
+    });
+
+    await t.test('New resistor and a two-finger tap start again; a finger that moves does nothing', async () => {
+      await button('New resistor').tap();
+      await waitForScreen(page, shots.workbench);
+      const yellow = await pagePoint(page, kCursorX + 2, cursorRowOf(kEntries.Yellow));
+      await touch(page, [yellow], {x: 0, y: 40});
+      await sleep(500);
+      await waitForScreen(page, shots.workbench);
+      await page.touchscreen.tap(yellow.x, yellow.y);
+      await waitForScreen(page, shots.picks[0]);
+      await touch(page, [yellow, {x: yellow.x + 60, y: yellow.y + 60}]);
+      await waitForScreen(page, shots.workbench);
+      assert.equal(await tones(page), 4 + 3, 'a bell for each restart and for the pick, none for the moved finger');
+    });
+
+    await t.test('Quit reaches the farewell screen, where Faster and Clear act, and Quit ends', async () => {
+      await button('Quit').tap();
+      await waitForScreen(page, shots.farewell);
+      const before = await tones(page);
+      await button('Faster').tap();  // the show starts at its fastest: a bell says so
+      await button('Clear').tap();  // a bell as the show is cleared
+      await page.waitForFunction((n) => window.korvelTones.length === n, before + 2, {timeout: 5000});
+      await button('Quit').tap();
+      await page.locator('#end').waitFor({state: 'visible', timeout: 10000});
+      assert.equal(await page.locator('#end-line').textContent(), 'KORVEL has ended.');
+      assert.ok(await button('Quit').isDisabled());
+    });
+
+    assert.deepEqual(problems, []);
+  });
+}
+
+// Keeps the page's files in a fresh copy, served on a server of its own.
+function siteCopy(t) {
+  const copy = mkdtempSync(join(tmpdir(), 'korvel-site-'));
+  cpSync(site, copy, {recursive: true});
+  t.after(() => rmSync(copy, {recursive: true, force: true}));
+  return copy;
+}
+
+const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 10000});
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+test('the page installs as an app and runs offline from its cache', async (t) => {
+  const shots = withShots(t);
+  const server = await withServer(t);
+  const {page, context, problems} = await openPage(t, {viewport: kPhones[1], hasTouch: true, isMobile: true});
+
+  await t.test('Chromium finds nothing that keeps it from being installed', async () => {
+    await page.goto(server.url);
+    await controlled(page);
+    const cdp = await context.newCDPSession(page);
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    const manifest = await (await page.request.get(new URL('korvel.webmanifest', server.url).href)).json();
+    assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192', '512x512']);
+  });
+
+  await t.test('reloaded offline, the page shows the title', async () => {
+    await context.setOffline(true);
+    const response = await page.reload();
+    assert.ok(response.fromServiceWorker(), 'the page comes from the service worker');
+    await waitForScreen(page, shots.title);
+    await context.setOffline(false);
+  });
+
+  assert.deepEqual(problems, []);
+});
+
+test('a new build replaces the cached page at the next visit', async (t) => {
+  const copy = siteCopy(t);
+  const server = await withServer(t, copy);
+  const {page} = await openPage(t);
+  await page.goto(server.url);
+  await controlled(page);
+  const [old] = await cacheNames(page);
+
+  const index = join(copy, 'index.html');
+  writeFileSync(index, readFileSync(index, 'utf8').replace('<title>KORVEL v1.5</title>', '<title>KORVEL new build</title>'));
+  execFileSync(join(repo, 'tools/write-service-worker.sh'), [copy]);
+
+  await page.reload();
+  await page.waitForFunction(() => document.title === 'KORVEL new build', null, {timeout: 10000});
+  await page.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] !== name), old);
+  await sleep(500);
+  assert.equal(await page.title(), 'KORVEL new build', 'the new page stays');
 });

@@ -1,5 +1,6 @@
 // Measures the web page (figures, not a test): the size of its files, plain and gzipped; the
-// time from navigation to the full title on the canvas; and what the page costs in CPU while
+// time from navigation to the full title on the canvas, at full speed, with the CPU slowed
+// down as on a phone, and offline from the page's cache; and what the page costs in CPU while
 // the title waits for a key, while the workbench waits for a click, and in a hidden tab.
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -19,11 +20,11 @@ function sizes() {
   for (const name of readdirSync(site)) {
     const data = readFileSync(join(site, name));
     const packed = gzipSync(data, {level: 9}).length;
-    console.log(`  ${name.padEnd(12)} ${kib(data.length).padStart(10)}  gzip ${kib(packed).padStart(10)}`);
+    console.log(`  ${name.padEnd(18)} ${kib(data.length).padStart(10)}  gzip ${kib(packed).padStart(10)}`);
     plain += data.length;
     gzipped += packed;
   }
-  console.log(`  ${'together'.padEnd(12)} ${kib(plain).padStart(10)}  gzip ${kib(gzipped).padStart(10)}`);
+  console.log(`  ${'together'.padEnd(18)} ${kib(plain).padStart(10)}  gzip ${kib(gzipped).padStart(10)}`);
 }
 
 // Notes when the page first paints a frame that shows `title` (RGBA, base64) in rows
@@ -42,18 +43,30 @@ function noteTitle({rgba, width, from, to}) {
   };
 }
 
-async function loadToTitle(url, title) {
+// Milliseconds from navigation to the title, in fresh browsers. `throttle` slows the CPU that
+// many times (a phone's speed is about 4); `offline` first loads the page once, so that its
+// service worker keeps the files, then loads it again without a network.
+async function loadToTitle(url, title, {throttle = 1, offline = false} = {}) {
   const times = [];
   const arg = {rgba: title.rgba.toString('base64'), width: title.width, from: 8, to: 192};
   for (let i = 0; i < kLoads; ++i) {
     const browser = await openBrowser();
-    await browser.page.addInitScript(noteTitle, arg);
-    await browser.page.goto(url);
-    await browser.page.waitForFunction(() => window.korvelTitleAt !== undefined, null, {timeout: 10000});
-    times.push(await browser.page.evaluate(() => window.korvelTitleAt));
+    const {page, context} = browser;
+    await page.addInitScript(noteTitle, arg);
+    if (offline) {
+      await page.goto(url);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 10000});
+      await context.setOffline(true);
+    }
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', {rate: throttle});
+    await page.goto(url);
+    await page.waitForFunction(() => window.korvelTitleAt !== undefined, null, {timeout: 20000});
+    times.push(await page.evaluate(() => window.korvelTitleAt));
     await browser.close();
   }
-  return times;
+  const sorted = [...times].sort((a, b) => a - b);
+  return `median ${sorted[kLoads >> 1].toFixed(0)} ms (${times.map((t) => t.toFixed(0)).join(', ')} ms)`;
 }
 
 // Counts the frames the page paints, and lets the measurement hide the page: headless
@@ -122,10 +135,10 @@ try {
 
   replay(dir, 'wait 1s\nshot title.png\n');
   const title = shot(dir, 'title', titleStable);
-  const loads = await loadToTitle(server.url, title);
-  const sorted = [...loads].sort((a, b) => a - b);
-  console.log(`load to the full title on the canvas, ${kLoads} fresh browsers: median ${sorted[kLoads >> 1].toFixed(0)} ms` +
-              ` (${loads.map((t) => t.toFixed(0)).join(', ')} ms)`);
+  console.log(`load to the full title on the canvas, ${kLoads} fresh browsers each:`);
+  console.log(`  from the server: ${await loadToTitle(server.url, title)}`);
+  console.log(`  from the server, CPU 4x slower: ${await loadToTitle(server.url, title, {throttle: 4})}`);
+  console.log(`  offline from the cache, CPU 4x slower: ${await loadToTitle(server.url, title, {throttle: 4, offline: true})}`);
 
   await measurePage('about:blank', async (say) => say('a blank page, for comparison', kCpuSeconds));
   await measurePage(server.url, async (say, page) => {

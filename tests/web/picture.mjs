@@ -1,26 +1,43 @@
-// docs/web.png: the page in the browser, on the workbench after a reading of
-// Yellow, Violet, Red, Gold.
+// The README's pictures of the page in the browser, on the workbench after a reading of
+// Yellow, Violet, Red, Gold: docs/web.png on a desktop, clicked with the mouse, and
+// docs/phone.png on a phone held sideways, tapped.
 import {join} from 'node:path';
 
 import {openBrowser, repo, serve} from './support.mjs';
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-const server = await serve();
-const browser = await openBrowser({width: 960, height: 600});
-try {
-  const {page} = browser;
-  await page.goto(server.url);
-  await sleep(1000);
-  await page.keyboard.press('x');
-  await sleep(3500);
-  const box = await page.locator('#screen').boundingBox();
-  for (const row of [141, 189, 109, 237]) {  // the cursor rows of the four colours
-    await page.mouse.move(box.x + 300 * (box.width / 640), box.y + (row + 0.5) * (box.height / 480));
-    await page.mouse.click(box.x + 300 * (box.width / 640), box.y + (row + 0.5) * (box.height / 480));
-    await sleep(600);
+const kRows = [141, 189, 109, 237];  // the cursor rows of the four colours
+
+async function picture(device, file, pick) {
+  const browser = await openBrowser(device);
+  try {
+    const {page} = browser;
+    await page.goto(server.url);
+    await sleep(1000);
+    await pick(page, null);
+    await sleep(3500);
+    const box = await page.locator('#screen').boundingBox();
+    for (const row of kRows) {
+      await pick(page, {x: box.x + 300 * (box.width / 640), y: box.y + (row + 0.5) * (box.height / 480)});
+      await sleep(600);
+    }
+    await page.screenshot({path: join(repo, 'docs', file)});
+  } finally {
+    await browser.close();
   }
-  await page.screenshot({path: join(repo, 'docs/web.png')});
+}
+
+const server = await serve();
+try {
+  await picture({viewport: {width: 960, height: 600}}, 'web.png', async (page, at) => {
+    if (!at) return page.keyboard.press('x');
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.click(at.x, at.y);
+  });
+  await picture({viewport: {width: 844, height: 390}, hasTouch: true, isMobile: true}, 'phone.png', async (page, at) => {
+    if (!at) return page.getByRole('button', {name: 'Start'}).tap();
+    await page.touchscreen.tap(at.x, at.y);
+  });
 } finally {
-  await browser.close();
   server.close();
 }

@@ -4,9 +4,9 @@
 # already there), and runs the browser test in Debian's headless Chromium.
 #   tests/web/run.sh            the browser test
 #   tests/web/run.sh measure    the page's figures: sizes, load time, CPU while it waits
-#   tests/web/run.sh picture    docs/web.png, the page in the browser
+#   tests/web/run.sh picture    docs/web.png and docs/phone.png, the page on a desktop and a phone
 #   KORVEL_CHROMIUM=/path/to/chromium   a browser other than the chromium on PATH
-# Needs Debian's emscripten, chromium, nodejs and npm, besides the packages of the build.
+# Needs Debian's emscripten, librsvg2-bin, chromium, nodejs and npm, besides the packages of the build.
 set -euo pipefail
 case "${1:-}" in
   "") script=browser_test.mjs ;;

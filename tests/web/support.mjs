@@ -11,13 +11,15 @@ import {chromium} from 'playwright-core';
 export const repo = resolve(fileURLToPath(import.meta.url), '../../..');
 export const site = process.env.KORVEL_SITE || join(repo, 'build/web/site');
 
-const kTypes = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+const kTypes = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
 
-// Serves `root` as it is on 127.0.0.1, on a port of the system's choosing.
+// Serves `root` as it is on 127.0.0.1, on a port of the system's choosing, a folder by its
+// index.html as static servers do.
 export async function serve(root = site) {
   const server = createServer((request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(root, path);
+    const file = join(root, path, path.endsWith('/') ? 'index.html' : '');
     let size = -1;
     try {
       if (file.startsWith(root) && statSync(file).isFile()) size = statSync(file).size;
@@ -34,7 +36,7 @@ export async function serve(root = site) {
     createReadStream(file).pipe(response);
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return {url: `http://127.0.0.1:${server.address().port}/korvel.html`, close: () => server.close()};
+  return {url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()};
 }
 
 // KORVEL_CHROMIUM names the browser; else the chromium on PATH.
@@ -48,13 +50,14 @@ export function chromiumPath() {
 }
 
 // A headless browser on a profile of its own, deleted when it closes. Nothing in it talks
-// to the network but the page's own server.
-export async function openBrowser(viewport = {width: 1400, height: 1100}) {
+// to the network but the page's own server. `device` is Playwright's viewport and its touch
+// and phone emulation (hasTouch, isMobile).
+export async function openBrowser(device = {viewport: {width: 1400, height: 1100}}) {
   const profile = mkdtempSync(join(tmpdir(), 'korvel-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
-    viewport,
+    ...device,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
   });
