@@ -162,7 +162,7 @@ check "what was built" "" "$(cat "$case_dir/state/cmake.log")"
 for node in present absent; do
   case_name="web as root, node $node"
   new_case 0
-  for p in emscripten ninja-build; do set_status "$p" "install ok installed"; done
+  for p in emscripten librsvg2-bin ninja-build; do set_status "$p" "install ok installed"; done
   stub node 'exit 0'
   stub npm 'exit 0'
   if [ "$node" = present ]; then run_dev -- web; expected=""; else
