@@ -6,7 +6,6 @@
 #include "app/title.h"
 #include "app/workbench.h"
 #include "screen/program.h"
-#include "screen/service_state.h"
 
 namespace app {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "screen/errors.h"
+#include "screen/service_state.h"
 
 namespace screen {
 

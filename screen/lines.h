@@ -2,7 +2,7 @@
 // Straight lines and axis-parallel rectangles, outlined or filled, clipped to the screen.
 #include <cstdint>
 
-#include "screen/service_state.h"
+#include "screen/arguments.h"
 
 namespace screen {
 

@@ -1,7 +1,10 @@
 #pragma once
-// The reset of the program's variables and the end of the program.
+// The start of a run, the reset of the program's variables and the end of the program.
 
 namespace screen {
+
+// Fresh service state for a new run.
+void StartServices();
 
 // The program's own variables live with the program; it names their reset once at start.
 void SetProgramVariablesReset(void (*reset)());

@@ -1,5 +1,7 @@
 #include "screen/service_state.h"
 
+#include "screen/program.h"
+
 namespace screen {
 
 namespace {

@@ -1,25 +1,13 @@
 #pragma once
 // The state that the screen and input services keep for a run: the display record, the
-// random generator and the read position of the colour table.
+// random generator and the read position of the colour table. For the services themselves
+// (and their tests): it reaches into the PC, which the program above never does.
 #include <cstdint>
 
 #include "pc/pc.h"
-#include "screen/numbers.h"
+#include "screen/arguments.h"
 
 namespace screen {
-
-struct Point {
-  int16_t x = 0, y = 0;
-  bool operator==(const Point&) const = default;
-};
-
-// A 16-bit argument of a drawing service, given as an integer or as a real; a real is
-// rounded to the nearest integer (halves to even) before anything else happens.
-struct Int16Arg {
-  Int16Arg(int v) : value(int16_t(v)) {}
-  Int16Arg(float v) : value(RoundToInteger(v)) {}
-  int16_t value;
-};
 
 struct TextGrid {
   int16_t columns = 80, rows = 25, cellHeight = 16;
@@ -51,8 +39,6 @@ struct ServiceState {
 // The services' state of the run in progress.
 ServiceState& Services();
 inline DisplayState& Display() { return Services().display; }
-// Fresh service state for a new run.
-void StartServices();
 
 // Every service call costs machine time.
 inline void ChargeService() { pc::Current().Charge(pc::Work::ServiceCall); }

@@ -6,6 +6,7 @@
 
 #include "screen/errors.h"
 #include "screen/lines.h"
+#include "screen/service_state.h"
 
 namespace screen {
 

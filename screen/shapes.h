@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "screen/service_state.h"
+#include "screen/arguments.h"
 
 namespace screen {
 

@@ -6,6 +6,7 @@
 
 #include "screen/display.h"
 #include "screen/lines.h"
+#include "screen/service_state.h"
 #include "tests/support/replay_run.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/test_machine.h"

@@ -13,6 +13,7 @@
 #include "screen/display.h"
 #include "screen/draw_macro.h"
 #include "screen/numbers.h"
+#include "screen/program.h"
 #include "screen/service_state.h"
 
 namespace {

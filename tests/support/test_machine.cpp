@@ -1,5 +1,6 @@
 #include "tests/support/test_machine.h"
 
+#include "screen/program.h"
 #include "screen/service_state.h"
 
 namespace testing_support {
