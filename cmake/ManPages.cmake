@@ -1,7 +1,6 @@
 # The manual pages korvel(1) and korvel-replay(1): docs/man/*.1.in with the version filled in
 # and their tables taken from README.md, compressed as Debian installs manual pages.
 find_program(KORVEL_AWK NAMES awk mawk gawk REQUIRED)
-find_program(KORVEL_GZIP gzip REQUIRED)
 
 set(KORVEL_MAN_PAGES)
 foreach(page korvel.1 korvel-replay.1)

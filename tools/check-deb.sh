@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
 # tools/check-deb.sh: builds the Debian package with CPack in build/deb and checks it: its
-# files (both programs, the desktop entry, the icon), its declared dependencies, that the
-# programs find all their libraries once unpacked, and, when run as root with korvel not
-# installed yet, a real installation with apt-get, a short run of /usr/bin/korvel-replay
-# and the removal of the package.
+# files (both programs, their manual pages, the desktop entry, the icon, the AppStream
+# metadata, the copyright and change log), its declared dependencies, that lintian,
+# desktop-file-validate and appstreamcli find nothing to report (not even lintian's
+# informational and pedantic tags; appstreamcli offline), that the programs find all their
+# libraries once unpacked, and, when run as root with korvel not installed yet, a real
+# installation with apt-get, `man korvel`, a short run of /usr/bin/korvel-replay and the
+# removal of the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build/deb
 fail() { echo "check-deb: $*" >&2; exit 1; }
 
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=OFF >/dev/null
+# Built as Debian builds its own packages: its compiler flags (optimisation and hardening)
+# in place of the build type's, and stripped as its packaging tools strip.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+compile_flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=OFF \
+  -DCMAKE_C_FLAGS="$compile_flags" -DCMAKE_CXX_FLAGS="$compile_flags" \
+  -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" -DCMAKE_STRIP="$PWD/tools/strip-like-debian.sh" >/dev/null
 cmake --build "$dir" -j "$(nproc)" > "$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; fail "the build failed"; }
 rm -f "$dir"/korvel_*.deb
 (cd "$dir" && cpack -G DEB > cpack.log 2>&1) || { cat "$dir/cpack.log" >&2; fail "cpack failed"; }
@@ -19,7 +29,9 @@ echo "check-deb: built $deb ($(grep -c 'warning:' "$dir/build.log" || true) comp
 info=$(dpkg-deb -I "$deb")
 contents=$(dpkg-deb -c "$deb")
 for file in usr/bin/korvel usr/bin/korvel-replay usr/share/applications/korvel.desktop \
-            usr/share/icons/hicolor/scalable/apps/korvel.svg; do
+            usr/share/icons/hicolor/scalable/apps/korvel.svg usr/share/metainfo/org.example.korvel.metainfo.xml \
+            usr/share/man/man1/korvel.1.gz usr/share/man/man1/korvel-replay.1.gz \
+            usr/share/doc/korvel/copyright usr/share/doc/korvel/changelog.gz; do
   grep -q " \./$file\$" <<<"$contents" || fail "$file is not in the package"
 done
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
@@ -28,16 +40,23 @@ for library in libc6 libsdl2 libpng; do
 done
 echo "check-deb: files present; Depends: $depends"
 
+# Each checker must end well and say nothing beyond its own line of success.
+findings=$(lintian --display-info --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+[ -z "$findings" ] || fail "lintian reports:"$'\n'"$findings"
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 dpkg -x "$deb" "$unpacked"
+findings=$(desktop-file-validate "$unpacked/usr/share/applications/korvel.desktop" 2>&1) &&
+  [ -z "$findings" ] || fail "desktop-file-validate reports:"$'\n'"$findings"
+# --no-net: the screenshot's address is not fetched, so the check runs offline.
+findings=$(appstreamcli validate-tree --no-net --pedantic --no-color "$unpacked" 2>&1) &&
+  ! grep -q '^ *[EWIP]:' <<<"$findings" || fail "appstreamcli reports:"$'\n'"$findings"
+echo "check-deb: lintian, desktop-file-validate and appstreamcli find nothing to report"
+
 for program in korvel korvel-replay; do
   missing=$(ldd "$unpacked/usr/bin/$program" | grep 'not found' || true)
   [ -z "$missing" ] || fail "$program lacks libraries: $missing"
 done
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$unpacked/usr/share/applications/korvel.desktop"
-fi
 echo "check-deb: unpacked programs find all their libraries"
 
 session=$'key x\nwait 3s\nkey q\nwait 3s\nkey q\nwait 1s\n'
@@ -48,12 +67,15 @@ elif dpkg-query -W -f='${Status}' korvel 2>/dev/null | grep -q "install ok insta
 else
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "./$deb" > "$dir/apt.log" 2>&1 ||
     { cat "$dir/apt.log" >&2; fail "apt-get could not install $deb"; }
-  # The package comes off again whatever the run did; its outcome is judged after.
+  # The package comes off again whatever the runs did; their outcome is judged after.
+  manual=$(MANWIDTH=80 man korvel 2>&1) || true
   last=$(/usr/bin/korvel-replay - <<<"$session" 2>&1 | tail -n 1) || true
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq --purge korvel > "$dir/apt.log" 2>&1 ||
     { cat "$dir/apt.log" >&2; fail "apt-get could not remove korvel"; }
+  grep -q '^KORVEL(1) ' <<<"$manual" && grep -q 'korvel - resistor colour-code reader' <<<"$manual" ||
+    fail "man korvel did not show the manual page: $manual"
   [ "$last" = "ended 0" ] || fail "/usr/bin/korvel-replay ended with '$last'"
   [ ! -e /usr/bin/korvel-replay ] || fail "/usr/bin/korvel-replay is still there after the removal"
-  echo "check-deb: installed with apt-get, /usr/bin/korvel-replay ran a session to 'ended 0', removed"
+  echo "check-deb: installed with apt-get, man korvel showed its page, /usr/bin/korvel-replay ran a session to 'ended 0', removed"
 fi
 echo "check-deb: passed"
