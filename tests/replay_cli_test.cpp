@@ -2,6 +2,7 @@
 // status 2, and write nothing; good ones run.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -69,6 +70,10 @@ TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
       {"wait 1\n", ":1: bad duration '1'"},
       {"wait -1s\n", ":1: bad duration"},
       {"wait 1.5.2s\n", ":1: bad duration"},
+      {"wait 1.5cycles\n", ":1: bad duration"},
+      {"wait -3cycles\n", ":1: bad duration"},
+      {"wait 99999999999999999999cycles\n", ":1: bad duration"},
+      {"wait 1193182000000001cycles\n", ":1: bad duration"},
       {"wait 1s 2s\n", ":1: wait takes one duration"},
       {"# fine\nkey Hyper\n", ":2: unknown key name 'Hyper'"},
       {"key Ctrl+\n", ":1: unknown key name"},
@@ -106,7 +111,9 @@ TEST_F(ReplayCli, BadCommandLinesAreRefused) {
   for (const char* args : {"", "--clock 25:00:00.00 script.txt", "--clock 12:00 script.txt",
                            "--clock +1:02:03.04 script.txt", "--clock ' 1:02:03.04' script.txt",
                            "--clock 01:02:03.+4 script.txt", "--fast script.txt",
-                           "script.txt other.txt", "missing.txt"})
+                           "script.txt other.txt", "missing.txt", "--gif script.txt",
+                           "--gif a.gif --gif-scale 0 script.txt", "--gif a.gif --gif-scale 9 script.txt",
+                           "--gif a.gif --gif-scale 2x script.txt", "--gif '' script.txt"})
     EXPECT_EQ(Run(args).status, 2) << args;
 }
 
@@ -198,6 +205,32 @@ TEST_F(ReplayCli, ALogThatCannotBeWrittenFailsTheRun) {
     EXPECT_TRUE(r.err.starts_with("korvel-replay: cannot write the log: ")) << out << ": " << r.err;
   }
   EXPECT_NE(Run("script.txt > /dev/full").err.find("No space left on device"), std::string::npos);
+}
+
+TEST_F(ReplayCli, AMovieIsWrittenOnlyAsARegularFile) {
+  Write("script.txt", "wait 1s\n");
+  const Result made = Run("--gif run.gif --gif-scale 2 script.txt");
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(ReadFile(dir_ / "run.gif").substr(0, 6), "GIF89a");
+  EXPECT_EQ(Run("--gif run.gif script.txt").status, 0);  // a file there already is replaced
+
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  fs::create_directory(dir_ / "folder");
+  fs::create_symlink(dir_ / "run.gif", dir_ / "link.gif");
+  const struct {
+    const char* file;
+    const char* message;
+  } refused[] = {{"fifo", "not a regular file"}, {"folder", "is a folder"}, {"link.gif", "symbolic link"},
+                 {"/dev/null", "not a regular file"}, {"no/such/folder/a.gif", "No such file"}};
+  for (const auto& c : refused) {
+    const Result r = Run(std::string("--gif ") + c.file + " script.txt");
+    EXPECT_EQ(r.status, 2) << c.file;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << c.file;  // refused before the run starts
+  }
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.gif"));
+  EXPECT_FALSE(fs::exists(dir_ / "fifo.part"));
 }
 
 }  // namespace

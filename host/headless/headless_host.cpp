@@ -1,5 +1,6 @@
 #include "host/headless/headless_host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,10 +11,18 @@ HeadlessHost::HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker sh
     : script_(script), log_(log), shoot_(std::move(shoot)) {}
 
 pc::Cycles HeadlessHost::Reach(pc::Cycles now) {
-  for (; next_ && next_->at <= now; next_ = script_.Next()) Apply(*next_);
-  if (next_) return next_->at;
+  for (; next_ && next_->at <= now; next_ = script_.Next()) {
+    if (movie_) movie_->LookBefore(machine()->video, machine()->mouse, next_->at);
+    Apply(*next_);
+  }
+  const pc::Cycles look = movie_ ? movie_->Look(machine()->video, machine()->mouse, now) : pc::kForever;
+  if (next_) return std::min(look, next_->at);
   if (now >= script_.now()) throw pc::HostStop{0};  // after the last command, now() is the end
-  return script_.now();
+  return std::min(look, script_.now());
+}
+
+void HeadlessHost::Ended(pc::Pc& pc) {
+  if (movie_) movie_->Finish(pc.video, pc.mouse, pc.clock.Now());
 }
 
 void HeadlessHost::Apply(const ScriptCommand& c) {

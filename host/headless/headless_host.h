@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/core.h"
+#include "host/headless/gif_movie.h"
 #include "host/headless/script.h"
 
 namespace host {
@@ -31,12 +32,16 @@ class HeadlessHost : public HostCore {
   };
   Unreached ReadUnreached();
 
+  // Films the run into `movie` as it goes.
+  void Film(GifMovie* movie) { movie_ = movie; }
+
   pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;
   void DisplayChanged(pc::Cycles now, const char* what) override;
 
  private:
   void Started(pc::Pc&) override { next_ = script_.Next(); }
+  void Ended(pc::Pc& pc) override;
   void Apply(const ScriptCommand& command);
   void Shoot(const ScriptCommand& shot);
   void LogLine(pc::Cycles now, const std::string& what);
@@ -45,6 +50,7 @@ class HeadlessHost : public HostCore {
   std::ostream& log_;
   ShotTaker shoot_;
   std::optional<ScriptCommand> next_;  // the next script command to apply
+  GifMovie* movie_ = nullptr;
 };
 
 // The log could not be written.

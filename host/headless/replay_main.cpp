@@ -9,10 +9,12 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "app/korvel.h"
 #include "host/command_line.h"
+#include "host/headless/gif_movie.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/script_file.h"
 #include "host/png_shot.h"
@@ -50,8 +52,24 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// The animated GIF of the run, when one is asked for.
+struct MovieRequest {
+  std::string file;  // none when empty
+  int scale = 1;
+};
+
+// A whole number from 1 to host::GifMovie::kMaxScale.
+std::string TakeScale(std::string_view text, int& scale) {
+  if (text.size() == 1 && text[0] >= '1' && text[0] <= '0' + host::GifMovie::kMaxScale) {
+    scale = text[0] - '0';
+    return "";
+  }
+  return "--gif-scale takes a whole number from 1 to " + std::to_string(host::GifMovie::kMaxScale) + ", not '" +
+         std::string(text) + "'";
+}
+
 // Checks the whole script, then runs it, reading it a second time.
-int Replay(const pc::MachineConfig& config, const std::string& scriptPath) {
+int Replay(const pc::MachineConfig& config, const std::string& scriptPath, const MovieRequest& movieRequest) {
   try {
     host::ScriptFile file(scriptPath);
     std::istream in(&file);
@@ -60,8 +78,10 @@ int Replay(const pc::MachineConfig& config, const std::string& scriptPath) {
     host::ScriptReader reader(in, file.name());
     // The log goes out as it is made, so a run of any length holds none of it in memory.
     host::HeadlessHost headless(reader, std::cout, host::WriteShot);
+    std::optional<host::GifMovie> movie;
+    if (!movieRequest.file.empty()) headless.Film(&movie.emplace(movieRequest.file, movieRequest.scale));
     const pc::RunResult result = headless.Run(config, app::KorvelMain);
-    if (result.end == pc::RunResult::End::HostFailed) return Fail(result.message);  // a shot or the log
+    if (result.end == pc::RunResult::End::HostFailed) return Fail(result.message);  // a shot, the movie or the log
     const host::HeadlessHost::Unreached unreached = headless.ReadUnreached();
     std::cout << host::LastLogLine(result) << "\n" << std::flush;
     if (!std::cout) throw host::LogError(std::string("cannot write the log: ") + std::strerror(errno));
@@ -69,7 +89,7 @@ int Replay(const pc::MachineConfig& config, const std::string& scriptPath) {
     if (unreached.lines > 0) ReportUnreached(unreached, reader);
     const int status = host::ExitStatus(result);
     return unreached.shots > 0 && status == 0 ? 2 : status;
-  } catch (const std::runtime_error& e) {  // a bad script, a shot or the log that could not be written
+  } catch (const std::runtime_error& e) {  // a bad script, or a file that could not be written
     return Fail(e.what());
   }
 }
@@ -79,6 +99,7 @@ int Replay(const pc::MachineConfig& config, const std::string& scriptPath) {
 int main(int argc, char** argv) {
   pc::MachineConfig config;
   std::string scriptPath;
+  MovieRequest movie;
   const host::CommandLine commandLine{
       .program = "korvel-replay",
       .operands = "SCRIPT",
@@ -92,7 +113,18 @@ int main(int argc, char** argv) {
                      return ParseClock(std::string(text), config.startTimeOfDay)
                                 ? std::string()
                                 : "--clock takes a time of day as HH:MM:SS.CC, not '" + std::string(text) + "'";
-                   }}},
+                   }},
+                  {.name = "--gif",
+                   .argument = "FILE",
+                   .help = "film the run as an animated GIF in FILE",
+                   .take = [&](std::string_view text) {
+                     movie.file = text;
+                     return text.empty() ? std::string("--gif takes a file name") : std::string();
+                   }},
+                  {.name = "--gif-scale",
+                   .argument = "N",
+                   .help = "the GIF is N times 640x480, N from 1 to 8 (default 1)",
+                   .take = [&](std::string_view text) { return TakeScale(text, movie.scale); }}},
       .operand = [&](std::string_view path) {
         if (!scriptPath.empty()) return "one script only, not also '" + std::string(path) + "'";
         scriptPath = path;
@@ -107,7 +139,7 @@ int main(int argc, char** argv) {
   if (scriptPath.empty()) return host::RefuseCommandLine(commandLine, "no script given", std::cerr);
 
   try {
-    return Replay(config, scriptPath);
+    return Replay(config, scriptPath, movie);
   } catch (const std::bad_alloc&) {
     std::cerr << "korvel-replay: out of memory\n";
     return 1;

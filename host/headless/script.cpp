@@ -57,6 +57,16 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 std::optional<pc::Cycles> ParseDuration(const std::string& text) {
+  // Whole cycles of the machine clock: the exact time, as a recording gives it.
+  if (text.size() > 6 && text.ends_with("cycles")) {
+    const std::string number = text.substr(0, text.size() - 6);
+    pc::Cycles cycles = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), cycles);
+    if (error != std::errc{} || end != number.data() + number.size() || cycles < 0 ||
+        cycles > pc::SecondsToCycles(kMaxScriptSeconds))
+      return std::nullopt;
+    return cycles;
+  }
   double scale = 0;
   std::string number;
   if (text.size() > 2 && text.ends_with("ms")) scale = 0.001, number = text.substr(0, text.size() - 2);
@@ -149,9 +159,9 @@ std::optional<ScriptCommand> ScriptReader::ParseLine() {
   c.at = now_;
   c.line = lineNumber_;
   if (verb == "wait") {
-    if (w.size() != 2) throw Fail("wait takes one duration, such as 250ms or 1.5s");
+    if (w.size() != 2) throw Fail("wait takes one duration, such as 250ms, 1.5s or 4773cycles");
     const auto d = ParseDuration(w[1]);
-    if (!d) throw Fail("bad duration '" + w[1] + "' (a number with ms or s, such as 250ms or 1.5s)");
+    if (!d) throw Fail("bad duration '" + w[1] + "' (a number with ms or s, such as 250ms or 1.5s, or whole cycles, such as 4773cycles)");
     if (*d > pc::SecondsToCycles(kMaxScriptSeconds) - now_) throw Fail("the script's waits add up to more than 1e9 seconds");
     now_ += *d;
     return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 // The scripts of korvel-replay: one command a line, with machine times.
 //
-//   wait DURATION        run the program for that long (250ms, 1.5s)
+//   wait DURATION        run the program for that long (250ms, 1.5s, or 4773cycles of the
+//                        machine clock's 1193182 a second)
 //   key NAME             press and release a key (q, Q, ;, Enter, F1, Alt+x, Ctrl+Left ...)
 //   mouse X Y            move the mouse to (X, Y) in the current mode's pixels
 //   press|release|click left|right

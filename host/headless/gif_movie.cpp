@@ -1,0 +1,245 @@
+#include "host/headless/gif_movie.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace host {
+
+namespace {
+
+constexpr int kMaxDelay = 65535;  // in steps: a longer frame is held by empty images after it
+constexpr int kMaxColours = 256;
+
+int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
+  return int(std::fwrite(bytes, 1, size_t(length), static_cast<std::FILE*>(gif->UserData)));
+}
+
+std::string GifError(int code) {
+  const char* text = GifErrorString(code);
+  return text ? text : "a write error";
+}
+
+int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+
+// The columns (or rows) of the picture that show columns first..last of a screen `size`
+// wide, when the picture is `pictureSize` wide and each of its columns shows screen column
+// column x size / pictureSize.
+std::pair<int, int> PictureSpan(int first, int last, int size, int pictureSize) {
+  return {CeilDiv(first * pictureSize, size), CeilDiv((last + 1) * pictureSize, size) - 1};
+}
+
+int ColourTableSize(int colours) {
+  int size = 2;
+  while (size < colours) size *= 2;
+  return size;
+}
+
+}  // namespace
+
+int64_t StepAt(pc::Cycles now) { return (now * 100 + 49) / pc::kTimerHz; }
+
+pc::Cycles StepStart(int64_t step) { return (step * pc::kTimerHz + 50) / 100; }
+
+GifMovie::GifMovie(const std::string& file, int scale)
+    : file_(file), partFile_(file + ".part"), scale_(scale) {
+  if (scale < 1 || scale > kMaxScale) throw std::runtime_error("the scale of a GIF must be 1 to " + std::to_string(kMaxScale));
+  CheckReplaceable(file_);
+  out_ = OpenOutputFile(partFile_);
+  int error = 0;
+  gif_ = EGifOpen(out_.get(), WriteToFile, &error);
+  if (!gif_) {
+    out_.reset();
+    std::remove(partFile_.c_str());
+    throw std::runtime_error("cannot write " + file_ + ": " + GifError(error));
+  }
+  EGifSetGifVersion(gif_, true);
+  Check(EGifPutScreenDesc(gif_, kPictureWidth * scale_, kPictureHeight * scale_, 8, 0, nullptr), "screen");
+  // Played over and over, as a picture on a page is.
+  static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+  static const GifByteType kLoopForever[] = {1, 0, 0};
+  Check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE), "loop");
+  Check(EGifPutExtensionBlock(gif_, sizeof kApplication, kApplication), "loop");
+  Check(EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever), "loop");
+  Check(EGifPutExtensionTrailer(gif_), "loop");
+}
+
+GifMovie::~GifMovie() {
+  if (!gif_) return;
+  EGifCloseFile(gif_, nullptr);
+  out_.reset();
+  std::remove(partFile_.c_str());
+}
+
+void GifMovie::Check(int result, const char* what) {
+  if (result != GIF_OK) throw std::runtime_error("cannot write " + file_ + " (" + what + "): " + GifError(gif_->Error));
+}
+
+// What the host sees at a call was drawn since its last call. A shot at the start of any
+// step in between would have shown the same (the host is called only at the end of a piece
+// of work, however long), so it is given to the first of them.
+pc::Cycles GifMovie::Look(const pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles now) {
+  const int64_t first = FirstUnseenStep(), last = StepAt(now);
+  lastCall_ = now;
+  if (last >= first && last >= nextLook_) Sample(video, mouse, std::max(first, nextLook_));
+  return StepStart(std::max(nextLook_, last + 1));
+}
+
+void GifMovie::Finish(const pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles end) {
+  const int64_t steps = end > 0 ? StepAt(end - 1) + 1 : 0;  // the steps that began before the end
+  const int64_t first = std::max(FirstUnseenStep(), nextLook_);
+  if (steps > first) Sample(video, mouse, first);
+  // A frame begun at the very end is never shown; a run shorter than a step shows its one frame.
+  if (pending_ && (pending_->start < steps || images_ == 0))
+    WriteFrame(*pending_, std::max<int64_t>(1, steps - pending_->start));
+  pending_.reset();
+  int error = 0;
+  const int closed = EGifCloseFile(gif_, &error);
+  gif_ = nullptr;
+  const bool flushed = std::fflush(out_.get()) == 0 && !std::ferror(out_.get());
+  const bool written = closed == GIF_OK && flushed && std::fclose(out_.release()) == 0;
+  try {
+    if (!written) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error));
+    CheckReplaceable(file_);
+    std::error_code renamed;
+    std::filesystem::rename(partFile_, file_, renamed);
+    if (renamed) throw std::runtime_error("cannot write " + file_ + ": " + renamed.message());
+  } catch (...) {
+    std::remove(partFile_.c_str());
+    throw;
+  }
+}
+
+int64_t GifMovie::FirstUnseenStep() const { return lastCall_ < 0 ? 0 : StepAt(lastCall_) + 1; }
+
+void GifMovie::Sample(const pc::Video& video, const pc::MouseDriver& mouse, int64_t step) {
+  nextLook_ = step + 1;
+  if (!looked_.Differs(video, mouse)) return;
+  looked_.Take(video, mouse);
+  Compose(video, mouse);
+  const Rect rect = Changed();
+  if (rect.empty()) return;
+  if (pending_) WriteFrame(*pending_, step - pending_->start);
+  pending_ = TakeFrame(step, rect);
+  std::swap(shown_, current_);
+  nextLook_ = step + kMinFrameSteps;
+}
+
+void GifMovie::Compose(const pc::Video& video, const pc::MouseDriver& mouse) {
+  current_.width = video.width(), current_.height = video.height();
+  current_.pixels.resize(size_t(video.width()) * size_t(video.height()));
+  ConvertFrame(video, ToPixels32(video.palette(), video.paletteSize(), ChannelOrder::Argb), current_.pixels.data(),
+               video.width());
+  if (mouse.cursorShown())
+    DrawCursor(current_.pixels.data(), video.width(), video.width(), video.height(), mouse.x(), mouse.y());
+}
+
+// The smallest rectangle that holds every pixel that differs from the screen shown; all of
+// it when the mode's size changed.
+GifMovie::Rect GifMovie::Changed() const {
+  const int w = current_.width, h = current_.height;
+  if (shown_.width != w || shown_.height != h) return {0, 0, w - 1, h - 1};
+  Rect r{w, h, -1, -1};
+  for (int y = 0; y < h; ++y) {
+    const Pixel32* now = &current_.pixels[size_t(y) * size_t(w)];
+    const Pixel32* was = &shown_.pixels[size_t(y) * size_t(w)];
+    if (std::equal(now, now + w, was)) continue;
+    int first = 0, last = w - 1;
+    while (now[first] == was[first]) ++first;
+    while (now[last] == was[last]) --last;
+    r = {std::min(r.x0, first), std::min(r.y0, y), std::max(r.x1, last), y};
+  }
+  return r.x1 < 0 ? Rect{} : r;
+}
+
+GifMovie::Frame GifMovie::TakeFrame(int64_t step, Rect rect) const {
+  Frame frame{.start = step, .screenWidth = current_.width, .screenHeight = current_.height, .rect = rect,
+              .pixels = {}, .unchanged = {}};
+  const bool sameSize = shown_.width == current_.width && shown_.height == current_.height;
+  for (int y = rect.y0; y <= rect.y1; ++y)
+    for (int x = rect.x0; x <= rect.x1; ++x) {
+      const size_t at = size_t(y) * size_t(current_.width) + size_t(x);
+      frame.pixels.push_back(current_.pixels[at]);
+      frame.unchanged.push_back(sameSize && shown_.pixels[at] == current_.pixels[at]);
+    }
+  return frame;
+}
+
+void GifMovie::WriteFrame(const Frame& frame, int64_t steps) {
+  WriteImage(frame, int(std::min<int64_t>(steps, kMaxDelay)));
+  for (steps -= kMaxDelay; steps > 0; steps -= kMaxDelay) WriteHold(int(std::min<int64_t>(steps, kMaxDelay)));
+}
+
+void GifMovie::WriteControl(int delay, int transparent) {
+  const GraphicsControlBlock control{.DisposalMode = DISPOSE_DO_NOT, .UserInputFlag = false, .DelayTime = delay,
+                                     .TransparentColor = transparent};
+  GifByteType bytes[4];
+  EGifGCBToExtension(&control, bytes);
+  Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof bytes, bytes), "frame delay");
+}
+
+void GifMovie::WriteImage(const Frame& frame, int delay) {
+  // The frame's colours in a table of its own; the unchanged pixels take the entry after
+  // them, transparent, unless the colours fill the whole table.
+  std::unordered_map<Pixel32, GifPixelType> index;
+  std::vector<GifColorType> colours;
+  const auto add = [&](Pixel32 p) {
+    if (index.try_emplace(p, GifPixelType(colours.size())).second)
+      colours.push_back({GifByteType(p >> 16), GifByteType(p >> 8), GifByteType(p)});
+  };
+  for (size_t i = 0; i < frame.pixels.size(); ++i)
+    if (!frame.unchanged[i]) add(frame.pixels[i]);
+  const bool anyUnchanged = std::find(frame.unchanged.begin(), frame.unchanged.end(), true) != frame.unchanged.end();
+  const bool transparency = anyUnchanged && int(colours.size()) < kMaxColours;
+  if (anyUnchanged && !transparency)
+    for (const Pixel32 p : frame.pixels) add(p);
+  if (int(colours.size()) > kMaxColours) throw std::runtime_error("a frame of more than 256 colours");
+  const int transparent = transparency ? int(colours.size()) : NO_TRANSPARENT_COLOR;
+  colours.resize(size_t(ColourTableSize(int(colours.size()) + (transparency ? 1 : 0))));
+
+  const auto [left, right] =
+      PictureSpan(frame.rect.x0, frame.rect.x1, frame.screenWidth, kPictureWidth);
+  const auto [top, bottom] =
+      PictureSpan(frame.rect.y0, frame.rect.y1, frame.screenHeight, kPictureHeight);
+  const int width = (right - left + 1) * scale_, height = (bottom - top + 1) * scale_;
+  WriteControl(delay, transparent);
+  WriteImageStart(left * scale_, top * scale_, width, height, colours);
+
+  const int rectWidth = frame.rect.x1 - frame.rect.x0 + 1;
+  std::vector<GifPixelType> line(static_cast<size_t>(width));
+  for (int row = top; row <= bottom; ++row) {
+    const int y = row * frame.screenHeight / kPictureHeight - frame.rect.y0;
+    for (int column = left; column <= right; ++column) {
+      const size_t at = size_t(y) * size_t(rectWidth) + size_t(column * frame.screenWidth / kPictureWidth - frame.rect.x0);
+      const GifPixelType p = transparent != NO_TRANSPARENT_COLOR && frame.unchanged[at] ? GifPixelType(transparent)
+                                                                                        : index.at(frame.pixels[at]);
+      std::fill_n(line.begin() + (column - left) * scale_, scale_, p);
+    }
+    for (int copy = 0; copy < scale_; ++copy) Check(EGifPutLine(gif_, line.data(), width), "image");
+  }
+  ++images_;
+}
+
+// The image's place and its own colour table; its rows follow.
+void GifMovie::WriteImageStart(int left, int top, int width, int height, const std::vector<GifColorType>& colours) {
+  ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
+  if (!map) throw std::runtime_error("out of memory");
+  const int described = EGifPutImageDesc(gif_, left, top, width, height, false, map);
+  GifFreeMapObject(map);
+  Check(described, "image");
+}
+
+// One transparent pixel: the picture stays as it is for `delay` more steps.
+void GifMovie::WriteHold(int delay) {
+  WriteControl(delay, 1);
+  WriteImageStart(0, 0, 1, 1, std::vector<GifColorType>(2));
+  GifPixelType pixel = 1;
+  Check(EGifPutLine(gif_, &pixel, 1), "image");
+  ++images_;
+}
+
+}  // namespace host

@@ -1,0 +1,107 @@
+#pragma once
+// An animated GIF of a run, as the window would have shown it: the mode's palette, the mouse
+// cursor, every mode filling the 640x480 picture of a 4:3 screen, enlarged by a whole scale.
+//
+// The format counts time in steps of 10 ms. Every frame starts on a step and its delay is
+// the number of steps until the next one, so the delays never drift from machine time and
+// add up to the length of the run, rounded up to a step. A frame shows what a shot at the
+// start of its step would have shown: what the host sees when it is called was drawn since
+// its last call, so it is given to the first step after that call (the host is called at
+// least once a step, and otherwise only at the end of a piece of work such as a counted
+// wait). A frame lasts at least two steps, because web browsers play shorter frames at
+// 100 ms: a change that comes one step after a frame began waits for the next step. Each
+// frame holds only the rectangle that changed, the pixels in it that stayed as they were
+// transparent, and goes to the file as soon as its delay is known, so memory stays flat
+// however long the run.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/frame.h"
+#include "host/output_file.h"
+#include "pc/clock.h"
+#include "pc/mouse_driver.h"
+#include "pc/video.h"
+
+struct GifFileType;
+struct GifColorType;
+
+namespace host {
+
+// The 10 ms steps of machine time.
+int64_t StepAt(pc::Cycles now);      // the last step that began at or before `now`
+pc::Cycles StepStart(int64_t step);  // the machine time at which `step` begins
+
+class GifMovie {
+ public:
+  static constexpr int kPictureWidth = 640, kPictureHeight = 480;
+  static constexpr int kMaxScale = 8;
+  static constexpr int64_t kMinFrameSteps = 2;
+
+  // Starts a movie of `scale` times 640x480 pixels. It is written to FILE.part and takes the
+  // place of `file` when it is finished. Throws std::runtime_error when it cannot be written.
+  GifMovie(const std::string& file, int scale);
+  ~GifMovie();  // an unfinished movie's file is removed
+  GifMovie(const GifMovie&) = delete;
+  GifMovie& operator=(const GifMovie&) = delete;
+
+  // The host is called at machine time `now` and sees this screen; returns the machine time
+  // at which the movie wants the next call.
+  pc::Cycles Look(const pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles now);
+  // Input is about to reach the PC at machine time `at`: the screen as it is was the one
+  // shown until then.
+  void LookBefore(const pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles at) {
+    if (at > 0) Look(video, mouse, at - 1);
+  }
+  // The run ended at machine time `end` on this screen: writes the last frame and puts the
+  // file in place.
+  void Finish(const pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles end);
+
+  int64_t images() const { return images_; }  // the images written so far
+
+ private:
+  struct Rect {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive; empty when x1 < x0
+    bool empty() const { return x1 < x0; }
+  };
+  // The screen as shown: the mode's pixels in 32 bits, the cursor drawn over them.
+  struct Screen {
+    int width = 0, height = 0;
+    std::vector<Pixel32> pixels;
+  };
+  // A frame waiting for its delay: the changed rectangle of the screen with its new pixels,
+  // those that did not change marked.
+  struct Frame {
+    int64_t start = 0;
+    int screenWidth = 0, screenHeight = 0;
+    Rect rect;
+    std::vector<Pixel32> pixels;
+    std::vector<bool> unchanged;
+  };
+
+  int64_t FirstUnseenStep() const;
+  void Sample(const pc::Video& video, const pc::MouseDriver& mouse, int64_t step);
+  void Compose(const pc::Video& video, const pc::MouseDriver& mouse);
+  Rect Changed() const;
+  Frame TakeFrame(int64_t step, Rect rect) const;
+  void WriteFrame(const Frame& frame, int64_t steps);
+  void WriteImage(const Frame& frame, int delay);
+  void WriteHold(int delay);
+  void WriteImageStart(int left, int top, int width, int height, const std::vector<::GifColorType>& colours);
+  void WriteControl(int delay, int transparent);
+  void Check(int result, const char* what);
+
+  std::string file_, partFile_;
+  int scale_;
+  OutputFile out_;
+  ::GifFileType* gif_ = nullptr;
+  Screen shown_, current_;
+  ShownFrame looked_;  // what the last look composed, to skip a look at an unchanged screen
+  std::optional<Frame> pending_;
+  pc::Cycles lastCall_ = -1;  // the machine time of the host's last call, none yet
+  int64_t nextLook_ = 0;      // the first step that the next frame may begin at
+  int64_t images_ = 0;
+};
+
+}  // namespace host
