@@ -156,16 +156,55 @@ GifMovie::Rect GifMovie::Changed() const {
   return r.x1 < 0 ? Rect{} : r;
 }
 
+// The changed rectangle's pixels as indices into a colour table of the frame's own; the
+// pixels that did not change take the entry after the colours, transparent, unless the
+// colours fill the whole table.
 GifMovie::Frame GifMovie::TakeFrame(int64_t step, Rect rect) const {
+  constexpr uint8_t kUnchanged = kMaxColours - 1;  // while the colours are counted
   Frame frame{.start = step, .screenWidth = current_.width, .screenHeight = current_.height, .rect = rect,
-              .pixels = {}, .unchanged = {}};
+              .colours = {}, .transparent = -1, .pixels = {}};
   const bool sameSize = shown_.width == current_.width && shown_.height == current_.height;
-  for (int y = rect.y0; y <= rect.y1; ++y)
-    for (int x = rect.x0; x <= rect.x1; ++x) {
-      const size_t at = size_t(y) * size_t(current_.width) + size_t(x);
-      frame.pixels.push_back(current_.pixels[at]);
-      frame.unchanged.push_back(sameSize && shown_.pixels[at] == current_.pixels[at]);
+  const int width = rect.x1 - rect.x0 + 1;
+  frame.pixels.resize(size_t(width) * size_t(rect.y1 - rect.y0 + 1));
+  std::unordered_map<Pixel32, uint8_t> index;
+  Pixel32 last = 0;  // the colour looked up last, and its index: runs of one colour are common
+  uint8_t lastIndex = 0;
+  bool anyUnchanged = false;
+  // Returns false when the colours do not fit the table.
+  const auto fill = [&](bool markUnchanged) {
+    for (int y = rect.y0; y <= rect.y1; ++y) {
+      const Pixel32* now = &current_.pixels[size_t(y) * size_t(current_.width) + size_t(rect.x0)];
+      const Pixel32* was = sameSize ? &shown_.pixels[size_t(y) * size_t(current_.width) + size_t(rect.x0)] : nullptr;
+      uint8_t* out = &frame.pixels[size_t(y - rect.y0) * size_t(width)];
+      for (int x = 0; x < width; ++x) {
+        const Pixel32 p = now[x];
+        if (markUnchanged && was && was[x] == p) {
+          out[x] = kUnchanged;
+          anyUnchanged = true;
+          continue;
+        }
+        if (p != last || frame.colours.empty()) {
+          const auto [entry, added] = index.try_emplace(p, uint8_t(frame.colours.size()));
+          if (added) {
+            if (frame.colours.size() == size_t(kMaxColours)) return false;
+            frame.colours.push_back({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+          }
+          last = p, lastIndex = entry->second;
+        }
+        out[x] = lastIndex;
+      }
     }
+    return true;
+  };
+  const bool fits = fill(true);
+  if (fits && anyUnchanged && frame.colours.size() <= size_t(kUnchanged)) {
+    frame.transparent = int(frame.colours.size());
+    std::replace(frame.pixels.begin(), frame.pixels.end(), kUnchanged, uint8_t(frame.transparent));
+  } else if (!fits || anyUnchanged) {
+    index.clear(), frame.colours.clear();
+    if (!fill(false)) throw std::runtime_error("a frame of more than 256 colours");
+  }
+  frame.colours.resize(size_t(ColourTableSize(int(frame.colours.size()) + (frame.transparent >= 0 ? 1 : 0))));
   return frame;
 }
 
@@ -183,42 +222,23 @@ void GifMovie::WriteControl(int delay, int transparent) {
 }
 
 void GifMovie::WriteImage(const Frame& frame, int delay) {
-  // The frame's colours in a table of its own; the unchanged pixels take the entry after
-  // them, transparent, unless the colours fill the whole table.
-  std::unordered_map<Pixel32, GifPixelType> index;
-  std::vector<GifColorType> colours;
-  const auto add = [&](Pixel32 p) {
-    if (index.try_emplace(p, GifPixelType(colours.size())).second)
-      colours.push_back({GifByteType(p >> 16), GifByteType(p >> 8), GifByteType(p)});
-  };
-  for (size_t i = 0; i < frame.pixels.size(); ++i)
-    if (!frame.unchanged[i]) add(frame.pixels[i]);
-  const bool anyUnchanged = std::find(frame.unchanged.begin(), frame.unchanged.end(), true) != frame.unchanged.end();
-  const bool transparency = anyUnchanged && int(colours.size()) < kMaxColours;
-  if (anyUnchanged && !transparency)
-    for (const Pixel32 p : frame.pixels) add(p);
-  if (int(colours.size()) > kMaxColours) throw std::runtime_error("a frame of more than 256 colours");
-  const int transparent = transparency ? int(colours.size()) : NO_TRANSPARENT_COLOR;
-  colours.resize(size_t(ColourTableSize(int(colours.size()) + (transparency ? 1 : 0))));
-
-  const auto [left, right] =
-      PictureSpan(frame.rect.x0, frame.rect.x1, frame.screenWidth, kPictureWidth);
-  const auto [top, bottom] =
-      PictureSpan(frame.rect.y0, frame.rect.y1, frame.screenHeight, kPictureHeight);
+  const auto [left, right] = PictureSpan(frame.rect.x0, frame.rect.x1, frame.screenWidth, kPictureWidth);
+  const auto [top, bottom] = PictureSpan(frame.rect.y0, frame.rect.y1, frame.screenHeight, kPictureHeight);
   const int width = (right - left + 1) * scale_, height = (bottom - top + 1) * scale_;
-  WriteControl(delay, transparent);
+  WriteControl(delay, frame.transparent >= 0 ? frame.transparent : NO_TRANSPARENT_COLOR);
+  std::vector<GifColorType> colours;
+  for (const auto& [r, g, b] : frame.colours) colours.push_back({r, g, b});
   WriteImageStart(left * scale_, top * scale_, width, height, colours);
 
+  // Each pixel of a line: the rectangle's column it shows.
+  std::vector<int> columns;
+  for (int column = left; column <= right; ++column)
+    columns.insert(columns.end(), size_t(scale_), column * frame.screenWidth / kPictureWidth - frame.rect.x0);
   const int rectWidth = frame.rect.x1 - frame.rect.x0 + 1;
   std::vector<GifPixelType> line(static_cast<size_t>(width));
   for (int row = top; row <= bottom; ++row) {
-    const int y = row * frame.screenHeight / kPictureHeight - frame.rect.y0;
-    for (int column = left; column <= right; ++column) {
-      const size_t at = size_t(y) * size_t(rectWidth) + size_t(column * frame.screenWidth / kPictureWidth - frame.rect.x0);
-      const GifPixelType p = transparent != NO_TRANSPARENT_COLOR && frame.unchanged[at] ? GifPixelType(transparent)
-                                                                                        : index.at(frame.pixels[at]);
-      std::fill_n(line.begin() + (column - left) * scale_, scale_, p);
-    }
+    const uint8_t* in = &frame.pixels[size_t(row * frame.screenHeight / kPictureHeight - frame.rect.y0) * size_t(rectWidth)];
+    for (size_t x = 0; x < line.size(); ++x) line[x] = in[columns[x]];
     for (int copy = 0; copy < scale_; ++copy) Check(EGifPutLine(gif_, line.data(), width), "image");
   }
   ++images_;

@@ -13,6 +13,7 @@
 // frame holds only the rectangle that changed, the pixels in it that stayed as they were
 // transparent, and goes to the file as soon as its delay is known, so memory stays flat
 // however long the run.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,14 +71,14 @@ class GifMovie {
     int width = 0, height = 0;
     std::vector<Pixel32> pixels;
   };
-  // A frame waiting for its delay: the changed rectangle of the screen with its new pixels,
-  // those that did not change marked.
+  // A frame waiting for its delay: the changed rectangle of the screen, ready to write.
   struct Frame {
     int64_t start = 0;
     int screenWidth = 0, screenHeight = 0;
     Rect rect;
-    std::vector<Pixel32> pixels;
-    std::vector<bool> unchanged;
+    std::vector<std::array<uint8_t, 3>> colours;  // red, green, blue; a power of two entries
+    int transparent = -1;                          // the entry of the unchanged pixels, if any
+    std::vector<uint8_t> pixels;                   // the rectangle's, as entries of colours
   };
 
   int64_t FirstUnseenStep() const;
