@@ -234,3 +234,26 @@ TEST_F(ReplayCli, AMovieIsWrittenOnlyAsARegularFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under any limit of memory, from one too small to load the program to one it runs in, the
+// run either works or ends with the one message and status 1; it never aborts.
+TEST_F(ReplayCli, RunningOutOfMemoryEndsWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs far more address space than any limit tried here";
+#endif
+  Write("script.txt", "wait 1s\nkey x\nwait 3s\nmouse 85 140\nclick left\nwait 1s\n");
+  int outOfMemory = 0;
+  for (int kib = 4096; kib <= 65536; kib += 64) {
+    const Result r = RunShell("ulimit -v " + std::to_string(kib) + " && " + kReplay + " script.txt");
+    if (r.status == 0) break;  // enough from here on
+    if (r.status == 127 && !r.err.starts_with("korvel-replay")) continue;  // the loader could not start it
+    EXPECT_EQ(r.status, 1) << kib << " KiB: " << r.err;
+    EXPECT_EQ(r.err, "korvel-replay: out of memory\n") << kib << " KiB";
+    ++outOfMemory;
+  }
+  EXPECT_GT(outOfMemory, 0) << "no limit tried made the program itself run out of memory";
+}
+
+}  // namespace

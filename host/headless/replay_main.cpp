@@ -5,12 +5,17 @@
 // Exit status: 0 when the script ran to its end, or the program ended with every shot
 // written; 1 when the program stopped with an error or memory ran out; 2 for a bad command
 // line or script (nothing is run), a shot not written, or a log that cannot be written.
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/korvel.h"
 #include "host/command_line.h"
@@ -44,6 +49,15 @@ void ReportUnreached(const host::HeadlessHost::Unreached& unreached, const host:
                                                       Counted(unreached.lines, "line") + " of commands, " +
                                                       Counted(unreached.shots, "shot"))
             << "\n";
+}
+
+// Memory that cannot be had ends the run at once, wherever it was asked for, with the log
+// written so far: no exception, which itself would need memory.
+[[noreturn]] void OutOfMemory() {
+  std::fflush(stdout);
+  constexpr std::string_view kMessage = "korvel-replay: out of memory\n";
+  if (::write(STDERR_FILENO, kMessage.data(), kMessage.size()) < 0) std::_Exit(1);
+  std::_Exit(1);
 }
 
 int Fail(const std::string& message) {
@@ -138,10 +152,5 @@ int main(int argc, char** argv) {
     return *status;
   if (scriptPath.empty()) return host::RefuseCommandLine(commandLine, "no script given", std::cerr);
 
-  try {
-    return Replay(config, scriptPath, movie);
-  } catch (const std::bad_alloc&) {
-    std::cerr << "korvel-replay: out of memory\n";
-    return 1;
-  }
+  return Replay(config, scriptPath, movie);
 }
