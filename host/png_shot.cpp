@@ -2,31 +2,50 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <new>
 #include <stdexcept>
 #include <vector>
+
+#include "host/replace_file.h"
 
 namespace host {
 
 namespace {
 
-void WritePng(const pc::Video& video, std::FILE* out) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// libpng's memory comes from operator new (with the program's new-handler, if it has one), and
+// running short of it is an error of libpng's own: no exception may pass through libpng.
+png_voidp Allocate(png_structp, png_alloc_size_t size) { return ::operator new(size, std::nothrow); }
+void Release(png_structp, png_voidp memory) { ::operator delete(memory); }
+
+void Append(png_structp png, png_bytep data, size_t size) {
+  auto& bytes = *static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+  bool appended = true;
+  try {
+    bytes.insert(bytes.end(), data, data + size);
+  } catch (const std::bad_alloc&) {
+    appended = false;
+  }
+  if (!appended) png_error(png, "out of memory");
+}
+void NoFlush(png_structp) {}
+
+// The shot encoded as PNG in memory: a screen is a few hundred kilobytes at most.
+std::vector<unsigned char> EncodePng(const pc::Video& video) {
+  png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr, Allocate, Release);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
     throw std::runtime_error("out of memory");
   }
+  std::vector<unsigned char> bytes;
+  std::vector<png_color> palette(size_t(video.paletteSize()));
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     throw std::runtime_error("PNG encoding failed");
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, &bytes, Append, NoFlush);
   png_set_IHDR(png, info, png_uint_32(video.width()), png_uint_32(video.height()), 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::vector<png_color> palette(size_t(video.paletteSize()));
   for (size_t i = 0; i < palette.size(); ++i) {
     const pc::Levels& l = video.palette()[i];
     palette[i] = {LevelTo8Bit(l.r), LevelTo8Bit(l.g), LevelTo8Bit(l.b)};
@@ -37,31 +56,11 @@ void WritePng(const pc::Video& video, std::FILE* out) {
     png_write_row(png, const_cast<png_bytep>(video.pixels().data() + size_t(y) * video.width()));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return bytes;
 }
 
 }  // namespace
 
-void WriteShot(const pc::Video& video, const std::string& file) {
-  const std::string temporary = file + ".part";
-  std::FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (!out) throw std::runtime_error("cannot write " + file);
-  try {
-    WritePng(video, out);
-  } catch (...) {
-    std::fclose(out);
-    std::remove(temporary.c_str());
-    throw;
-  }
-  if (std::fclose(out) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("cannot write " + file);
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (error) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error("cannot write " + file + ": " + error.message());
-  }
-}
+void WriteShot(const pc::Video& video, const std::string& file) { ReplaceFile(file, EncodePng(video)); }
 
 }  // namespace host

@@ -8,8 +8,8 @@
 
 namespace host {
 
-// Writes the shot to `file` through a temporary file, so that a failed write leaves nothing
-// half-written. Throws std::runtime_error on failure.
+// Writes the shot to `file`, replacing it whole or not at all (ReplaceFile). Throws
+// std::runtime_error naming the file and the reason.
 void WriteShot(const pc::Video& video, const std::string& file);
 
 }  // namespace host

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "tests/support/run_program.h"
@@ -45,6 +48,13 @@ class ReplayCli : public ::testing::Test {
   // A shell command line in the test's folder, its last command's errors kept.
   Result RunShell(const std::string& line) {
     return testing_support::RunProgram("cd '" + dir_.string() + "' && " + line, (dir_ / "stderr.txt").string());
+  }
+
+  // The names of everything in the test's folder, at any depth.
+  std::set<std::string> Entries() {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) names.insert(entry.path().lexically_relative(dir_).string());
+    return names;
   }
 
   size_t FilesBesidesScripts() {
@@ -93,7 +103,7 @@ TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
       {"mouse 40000 0\n", ":1: mouse coordinates must be whole numbers"},
       {"key \xe9\n", ":1: not a line of text"},
       {std::string("wait 1s\nkey a\0b\n", 16), ":2: not a line of text"},
-      {"shot script.txt/a.png\n", ":1: no folder"},
+      {"shot script.txt/a.png\n", ":1: cannot write script.txt/a.png: Not a directory"},
   };
   for (const Case& c : cases) {
     Write("script.txt", c.script);
@@ -254,6 +264,116 @@ TEST_F(ReplayCli, RunningOutOfMemoryEndsWithAMessage) {
     ++outOfMemory;
   }
   EXPECT_GT(outOfMemory, 0) << "no limit tried made the program itself run out of memory";
+}
+
+}  // namespace
+
+namespace {
+
+// A shot replaces a new or regular file whole, or the file a link leads to, through a
+// temporary file of its own; anything else is refused before the run and left as it was.
+TEST_F(ReplayCli, AShotReplacesOnlyFilesAndLeavesEverythingElseAlone) {
+  const std::string longName = std::string(251, 'n') + ".png";  // 255 bytes, the longest a name can be
+  struct Case {
+    std::string name;
+    std::string target;                     // the file name of the shot command
+    std::function<bool(const fs::path&)> make;  // what is there before; false: cannot be made here
+    std::string message;                    // on stderr; empty: none, and the shot is written
+    std::function<void(const fs::path&)> check;  // what is there after
+  };
+  const auto isPng = [](const fs::path& path) { return ReadFile(path).starts_with("\x89PNG\r\n\x1a\n"); };
+  const auto nothing = [](const fs::path&) { return true; };
+  const auto writeOld = [](const fs::path& path) {
+    std::ofstream(path) << "old";
+    fs::permissions(path, fs::perms(0640));
+    return true;
+  };
+  const Case cases[] = {
+      {"a new file", "new.png", nothing, "", [&](const fs::path& d) { EXPECT_TRUE(isPng(d / "new.png")); }},
+      {"a regular file, its permissions kept", "old.png", [&](const fs::path& d) { return writeOld(d / "old.png"); }, "",
+       [&](const fs::path& d) {
+         EXPECT_TRUE(isPng(d / "old.png"));
+         EXPECT_EQ(fs::status(d / "old.png").permissions(), fs::perms(0640));
+       }},
+      {"a symbolic link", "link.png",
+       [&](const fs::path& d) {
+         fs::create_symlink("sub/target.png", d / "link.png");
+         fs::create_directory(d / "sub");
+         return writeOld(d / "sub/target.png");
+       },
+       "",
+       [&](const fs::path& d) {
+         EXPECT_TRUE(fs::is_symlink(d / "link.png"));
+         EXPECT_TRUE(isPng(d / "sub/target.png"));
+       }},
+      {"a link to nothing yet", "dangling.png", [](const fs::path& d) { fs::create_symlink("made.png", d / "dangling.png"); return true; }, "",
+       [&](const fs::path& d) {
+         EXPECT_TRUE(fs::is_symlink(d / "dangling.png"));
+         EXPECT_TRUE(isPng(d / "made.png"));
+       }},
+      {"the longest name", longName, nothing, "", [&](const fs::path& d) { EXPECT_TRUE(isPng(d / longName)); }},
+      {"beside a file of the user's named NAME.part", "user.png",
+       [](const fs::path& d) { std::ofstream(d / "user.png.part") << "mine"; return true; }, "",
+       [&](const fs::path& d) {
+         EXPECT_TRUE(isPng(d / "user.png"));
+         EXPECT_EQ(ReadFile(d / "user.png.part"), "mine");
+       }},
+      {"a FIFO", "fifo.png", [](const fs::path& d) { return ::mkfifo((d / "fifo.png").c_str(), 0644) == 0; },
+       "script.txt:2: fifo.png is a FIFO, not a file: left as it is",
+       [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "fifo.png")); }},
+      {"a character device", "null.png",
+       [](const fs::path& d) { return ::mknod((d / "null.png").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; },
+       "script.txt:2: null.png is a character device, not a file: left as it is",
+       [](const fs::path& d) { EXPECT_TRUE(fs::is_character_file(d / "null.png")); }},
+      {"a link to a FIFO", "to-fifo.png",
+       [](const fs::path& d) {
+         fs::create_symlink("fifo", d / "to-fifo.png");
+         return ::mkfifo((d / "fifo").c_str(), 0644) == 0;
+       },
+       "script.txt:2: to-fifo.png leads to fifo, which is a FIFO, not a file: left as it is",
+       [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "fifo")); }},
+      {"a folder", "folder.png", [](const fs::path& d) { return fs::create_directory(d / "folder.png"); },
+       "script.txt:2: folder.png is a folder, not a file: left as it is",
+       [](const fs::path& d) { EXPECT_TRUE(fs::is_empty(d / "folder.png")); }},
+  };
+  std::vector<std::string> notMade;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (!c.make(dir_)) {
+      notMade.push_back(c.name);
+      continue;
+    }
+    const auto before = Entries();
+    Write("script.txt", "wait 1s\nshot " + c.target + "\n");
+    const Result r = Run("script.txt");
+    EXPECT_EQ(r.status, c.message.empty() ? 0 : 2);
+    EXPECT_EQ(r.err, c.message.empty() ? "" : "korvel-replay: " + c.message + "\n");
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.out, "") << "a refused shot stops the script before it runs";
+    }
+    c.check(dir_);
+    auto after = Entries();
+    for (const std::string& name : {std::string("script.txt"), std::string("stderr.txt"), c.target, std::string("sub/target.png"),
+                                    std::string("made.png")})
+      if (!before.contains(name)) after.erase(name);
+    EXPECT_EQ(after, before) << "a file was left or removed beside the shot";
+  }
+  if (!notMade.empty()) GTEST_SKIP() << "could not be made here: " << ::testing::PrintToString(notMade);
+}
+
+// A shot that cannot be written stops the run with the line, the file and the system's reason.
+TEST_F(ReplayCli, AShotThatCannotBeWrittenNamesTheLineTheFileAndTheReason) {
+  fs::create_directory(dir_ / "read-only");
+  fs::permissions(dir_ / "read-only", fs::perms(0555));
+  Write("script.txt", "wait 1s\n# a comment\nshot read-only/a.png\nwait 1s\n");
+  // Permissions do not hold back root: the run is then made as nobody.
+  const std::string asUser = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const Result r = RunShell(asUser + kReplay + " script.txt");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "korvel-replay: script.txt:3: cannot write read-only/a.png: Permission denied\n");
+  EXPECT_TRUE(fs::is_empty(dir_ / "read-only"));
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ int Replay(const pc::MachineConfig& config, const std::string& scriptPath, const
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(OutOfMemory);
   pc::MachineConfig config;
   std::string scriptPath;
   MovieRequest movie;

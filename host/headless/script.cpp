@@ -1,13 +1,13 @@
 #include "host/headless/script.h"
 
 #include <charconv>
-#include <filesystem>
 #include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "host/keys.h"
+#include "host/replace_file.h"
 
 namespace host {
 
@@ -188,10 +188,7 @@ std::optional<ScriptCommand> ScriptReader::ParseLine() {
     c.kind = ScriptCommand::Kind::Shot;
     c.file = Trimmed(line.substr(4));
     if (c.file.empty()) throw Fail("shot takes a file name");
-    const std::filesystem::path folder = std::filesystem::absolute(c.file).parent_path();
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) throw Fail("no folder " + folder.string() + " for the shot");
-    if (std::filesystem::is_directory(c.file, error)) throw Fail(c.file + " is a folder");
+    if (const auto problem = ReplaceFileProblem(c.file)) throw Fail(*problem);
   } else {
     throw Fail("unknown command '" + verb + "' (wait, key, mouse, press, release, click, shot)");
   }
