@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/colour_list.h"
 #include "app/shared.h"
+#include "app/workbench_layout.h"
 #include "screen/display.h"
 #include "screen/numbers.h"
 #include "screen/shapes.h"
@@ -74,11 +74,14 @@ const Row* FindRow(const Row (&rows)[N], Matches matches) {
 // Black is named in white, so that it shows on the black background.
 void SetNameColour() { screen::SetTextColour(vars.pickedColour == 0 ? 15 : vars.pickedColour); }
 
-int16_t BandRow() { return screen::RoundToInteger(24.0f + vars.bandStep); }
+// The result line of the band being picked.
+void LocateBandResult() {
+  screen::LocateText(screen::RoundToInteger(float(kFirstBandRow - 1) + vars.bandStep), kResultColumn);
+}
 
 void PrintNameAndLabel(const char* name, const char* label) {
   screen::PrintText(name, LineEnd::No);
-  screen::SetTextColour(2);
+  screen::SetTextColour(kLabelColour);
   screen::PrintText(label, LineEnd::Yes);
 }
 
@@ -100,7 +103,7 @@ bool PickMatches(Pick pick) {
 // The quotient's text without its sign blank.
 template <class Real>
 screen::Text QuotientText(Real quotient) {
-  return screen::SubText(screen::FormatNumber(quotient), 2, 32767);
+  return screen::SubText(screen::FormatNumber(quotient), 2, screen::kMaxTextLength);
 }
 
 }  // namespace
@@ -113,13 +116,13 @@ void DecodeDigitBand() {
   const DigitRow* row = FindRow(kDigitRows, [](const DigitRow& r) { return r.colour == vars.pickedColour; });
   if (!row) return;
   vars.valueText = screen::ConcatText(vars.valueText, row->digit);
-  screen::LocateText(BandRow(), 44);
+  LocateBandResult();
   PrintNameAndLabel(row->name, row->label);
 }
 
 void DecodeMultiplierBand() {
   SetNameColour();
-  screen::LocateText(BandRow(), 44);
+  LocateBandResult();
   const double parsed = screen::ParseNumber(vars.valueText);
   vars.parsedValue = float(parsed);
   const MultiplierRow* row = FindRow(kMultiplierRows, [](const MultiplierRow& r) {
@@ -136,26 +139,26 @@ void DecodeMultiplierBand() {
 
 void DecodeToleranceBand() {
   screen::SetTextColour(vars.pickedColour);
-  screen::LocateText(BandRow(), 44);
+  LocateBandResult();
   const ToleranceRow* row = FindRow(kToleranceRows, [](const ToleranceRow& r) { return r.colour == vars.pickedColour; });
   if (row) {
     vars.toleranceText = row->tolerance;
     screen::PrintText(row->name, LineEnd::Yes);
-    screen::FloodFill(437, 127, vars.pickedColour, 8);
+    screen::FloodFill(kBandFillColumns[3], kBandFillRow, vars.pickedColour, kOutlineColour);
   } else {
     vars.toleranceText = "None";
-    screen::LocateText(BandRow(), 44);
+    LocateBandResult();
     screen::PrintText("No Color", LineEnd::Yes);
   }
   screen::SetTextColour(3);
-  screen::LocateText(29, 44);
+  screen::LocateText(kValueRow, kResultColumn);
   screen::PrintText(screen::ConcatText(vars.valueText, screen::CharText(234)), LineEnd::Yes);
   screen::SetTextColour(14);
-  screen::LocateText(30, 44);
+  screen::LocateText(kToleranceRow, kResultColumn);
   screen::PrintText(screen::ConcatText(screen::CharText(241), " "), LineEnd::No);
   screen::PrintText(vars.toleranceText, LineEnd::No);
-  screen::LocateText(40, 22);
-  screen::SetTextColour(14);
+  screen::LocateText(kPromptRow, kPromptColumn);
+  screen::SetTextColour(kPromptColour);
   screen::PrintText("Press right button to check value of another resistor", LineEnd::No);
 }
 

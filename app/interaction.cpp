@@ -5,6 +5,7 @@
 #include "app/print_at.h"
 #include "app/shared.h"
 #include "app/speed_control.h"
+#include "app/workbench_layout.h"
 #include "mouse/mouse.h"
 #include "screen/keyboard.h"
 #include "screen/shapes.h"
@@ -16,28 +17,24 @@ namespace {
 
 using screen::LineEnd;
 
-// What a click on each of the first three bands does: the band area it paints and the
-// prompt for the band after it.
-struct BandStep {
-  int16_t seedX;
-  const char* nextPrompt;
+// The prompt after a pick of each of the first three bands.
+constexpr const char* kNextPrompts[] = {
+    "Click left button on color of second band      ",
+    "Click left button on color of third band      ",
+    "Click left button on color of fourth band      ",
 };
 
-constexpr BandStep kPaintedBands[] = {
-    {256, "Click left button on color of second band      "},
-    {287, "Click left button on color of third band      "},
-    {315, "Click left button on color of fourth band      "},
-};
-
-void PaintBand(int16_t seedX) { screen::FloodFill(seedX, 127, vars.pickedColour, 8); }
+void PaintBand(int band) {
+  screen::FloodFill(kBandFillColumns[band - 1], kBandFillRow, vars.pickedColour, kOutlineColour);
+}
 
 void TakeLeftClick() {
   screen::Beep();
   vars.bandStep = vars.bandStep + 1.0f;
   for (int band = 1; band <= 3; ++band) {
     if (!BandIs(float(band))) continue;
-    PaintBand(kPaintedBands[band - 1].seedX);
-    PrintAt(40, 22, 14, kPaintedBands[band - 1].nextPrompt, LineEnd::Yes);
+    PaintBand(band);
+    PrintAt(kPromptRow, kPromptColumn, kPromptColour, kNextPrompts[band - 1], LineEnd::Yes);
     if (band < 3) DecodeDigitBand();
     else DecodeMultiplierBand();
   }

@@ -1,9 +1,9 @@
 #include "app/workbench.h"
 
-#include "app/colour_list.h"
 #include "app/interaction.h"
 #include "app/print_at.h"
 #include "app/shared.h"
+#include "app/workbench_layout.h"
 #include "mouse/mouse.h"
 #include "screen/colour_table.h"
 #include "screen/lines.h"
@@ -57,54 +57,56 @@ void DrawFramesAndHelp() {
 void DrawColourList() {
   for (vars.entryNumber = 1.0f; vars.entryNumber <= float(kColourEntries); vars.entryNumber = vars.entryNumber + 1.0f) {
     const float digit = vars.entryNumber - 1.0f;
-    vars.entryLabel = digit <= 9.0f ? screen::ConcatText(screen::ConcatText("(", screen::SubText(screen::FormatNumber(digit), 2, 32767)), ")")
+    vars.entryLabel = digit <= 9.0f ? screen::ConcatText(screen::ConcatText("(", screen::SubText(screen::FormatNumber(digit), 2, screen::kMaxTextLength)), ")")
                                     : "";
     const screen::ColourEntry entry = screen::ReadColourEntry();
     vars.colourNumber = entry.colour;
     vars.colourName = entry.name;
     const int16_t colour = screen::RoundToInteger(vars.colourNumber);
     const int k = int(vars.entryNumber);
-    const int16_t row = int16_t(NameRow(k));
-    PrintAt(row, 3, colour, vars.colourName, LineEnd::Yes);
-    screen::LocateText(row, 13);
+    const int16_t row = NameRow(k);
+    PrintAt(row, kEntryNameColumn, colour, vars.colourName, LineEnd::Yes);
+    screen::LocateText(row, kEntryLabelColumn);
     screen::PrintText(vars.entryLabel, LineEnd::No);
     screen::FillBox(kSwatchLeft, SwatchTop(k), kSwatchRight, SwatchBottom(k), colour);
   }
   // Black was drawn in black on black: its name and label again, in white.
-  PrintAt(NameRow(1), 3, 15, "Black -", LineEnd::No);
-  screen::LocateText(NameRow(1), 13);
+  PrintAt(NameRow(1), kEntryNameColumn, 15, "Black -", LineEnd::No);
+  screen::LocateText(NameRow(1), kEntryLabelColumn);
   screen::PrintText("(0)", LineEnd::Yes);
 }
 
-void DrawBandArc(int16_t x) { screen::DrawArc(x, 125, 25.0f, 8, 2.0f, 4.7124f, 1.5708f); }
+void DrawBandArc(int16_t x) { screen::DrawArc(x, 125, 25.0f, kOutlineColour, 2.0f, 4.7124f, 1.5708f); }
 
 void DrawResistorPicture() {
-  screen::DrawArc(225, 125, 25.0f, 8, 2.0f);
-  screen::FloodFill(225, 125, 1, 8);
+  screen::DrawArc(225, 125, 25.0f, kOutlineColour, 2.0f);
+  screen::FloodFill(225, 125, 1, kOutlineColour);
   screen::RunDrawMacro("c6bm224,125l50d2r50u1l50");
-  screen::DrawLine(225, 100, 450, 100, 8);
-  screen::DrawLine(225, 150, 450, 150, 8);
+  screen::DrawLine(225, 100, 450, 100, kOutlineColour);
+  screen::DrawLine(225, 150, 450, 150, kOutlineColour);
   DrawBandArc(450);
   screen::RunDrawMacro("c6bm464,125r37d2l37u1r37");
   for (int16_t x : {235, 255, 265, 285, 295, 315, 415, 435}) DrawBandArc(x);
-  for (int16_t x : {240, 270, 300, 340, 450}) screen::FloodFill(x, 125, 9, 8);
+  for (int16_t x : {240, 270, 300, 340, 450}) screen::FloodFill(x, 125, 9, kOutlineColour);
 }
 
+// Each label ends at column 42, before the result column.
 void DrawResultLabels() {
-  PrintAt(25, 20, 2, "1st Significant Color =", LineEnd::No);
-  PrintAt(26, 20, 2, "2nd Significant Color =", LineEnd::No);
-  PrintAt(27, 25, 2, "Multiplier Color =", LineEnd::No);
-  PrintAt(28, 26, 2, "Tolerance Color =", LineEnd::No);
-  PrintAt(29, 27, 2, "Resistor Value =", LineEnd::No);
-  PrintAt(30, 25, 2, "Tolerance Rating =", LineEnd::No);
+  constexpr struct {
+    int16_t column;
+    const char* text;
+  } kLabels[] = {{20, "1st Significant Color ="}, {20, "2nd Significant Color ="}, {25, "Multiplier Color ="},
+                 {26, "Tolerance Color ="},      {27, "Resistor Value ="},        {25, "Tolerance Rating ="}};
+  int16_t row = kFirstBandRow;
+  for (const auto& label : kLabels) PrintAt(row++, label.column, kLabelColour, label.text, LineEnd::No);
 }
 
 // The cursor is held on the swatch strip; presses made while the screen was drawn are dropped.
 void HoldCursorAndPrompt() {
-  mouse::SetLimits(85, 75, 85, 267);
+  mouse::SetLimits(kCursorColumn, kCursorTop, kCursorColumn, kCursorBottom);
   mouse::ShowCursor();
-  PrintAt(40, 4, 2, "Current action--->", LineEnd::Yes);
-  PrintAt(40, 22, 14, "Click left button on color of first band", LineEnd::Yes);
+  PrintAt(kPromptRow, kActionColumn, kLabelColour, "Current action--->", LineEnd::Yes);
+  PrintAt(kPromptRow, kPromptColumn, kPromptColour, "Click left button on color of first band", LineEnd::Yes);
   int16_t discardedLeft = 0, discardedRight = 0;
   mouse::GetPressCounts(discardedLeft, discardedRight);
 }
