@@ -1,10 +1,11 @@
 #pragma once
 // The keyboard as the BIOS keeps it: a bounded buffer of key events (character code and scan
 // code) that the program reads, and a count of keys going down, which ends pauses.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+
+#include "pc/ring.h"
 
 namespace pc {
 
@@ -26,11 +27,10 @@ class Keyboard {
   std::optional<KeyEvent> Take();
 
   uint64_t keyDowns() const { return keyDowns_; }
-  size_t waiting() const { return count_; }
+  size_t waiting() const { return buffer_.size(); }
 
  private:
-  std::array<KeyEvent, kCapacity> ring_{};
-  size_t first_ = 0, count_ = 0;
+  Ring<KeyEvent, kCapacity> buffer_;
   uint64_t keyDowns_ = 0;
 };
 

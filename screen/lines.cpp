@@ -51,9 +51,7 @@ void DrawLine(Int16Arg x1, Int16Arg y1, Int16Arg x2, Int16Arg y2, Int16Arg colou
   ChargeService();
   const uint8_t c = DrawingColour(colour.value);
   TraceLine(x1.value, y1.value, x2.value, y2.value, c);
-  DisplayState& d = Display();
-  d.macroColour = c;
-  d.lastPoint = {x2.value, y2.value};
+  LeavePen({x2.value, y2.value}, c);
 }
 
 void DrawBox(Int16Arg x1, Int16Arg y1, Int16Arg x2, Int16Arg y2, Int16Arg colour) {
@@ -64,17 +62,13 @@ void DrawBox(Int16Arg x1, Int16Arg y1, Int16Arg x2, Int16Arg y2, Int16Arg colour
   TraceLine(ax, ay, bx, ay, c);
   TraceLine(bx, ay, bx, by, c);
   TraceLine(ax, ay, ax, by, c);
-  DisplayState& d = Display();
-  d.macroColour = c;
-  d.lastPoint = {x2.value, y2.value};
+  LeavePen({x2.value, y2.value}, c);
 }
 
 void FillBox(Int16Arg x1, Int16Arg y1, Int16Arg x2, Int16Arg y2, Int16Arg colour) {
   ChargeService();
   const uint8_t c = DrawingColour(colour.value);
-  DisplayState& d = Display();
-  d.macroColour = c;
-  d.lastPoint = {x2.value, y2.value};
+  LeavePen({x2.value, y2.value}, c);
   pc::Video& video = pc::Current().video;
   const int left = std::max<int>(std::min(x1.value, x2.value), 0);
   const int right = std::min<int>(std::max(x1.value, x2.value), video.width() - 1);

@@ -40,6 +40,13 @@ struct ServiceState {
 ServiceState& Services();
 inline DisplayState& Display() { return Services().display; }
 
+// A drawing call leaves the pen of the drawing macros at `at`, in the colour it drew in.
+inline void LeavePen(Point at, uint8_t colour) {
+  DisplayState& d = Display();
+  d.macroColour = colour;
+  d.lastPoint = at;
+}
+
 // Every service call costs machine time.
 inline void ChargeService() { pc::Current().Charge(pc::Work::ServiceCall); }
 

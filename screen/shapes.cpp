@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "pc/ring.h"
 #include "screen/errors.h"
 #include "screen/lines.h"
 #include "screen/service_state.h"
@@ -131,35 +132,15 @@ void CheckAngle(std::optional<float> angle) {
   if (angle && !(std::fabs(*angle) <= kTwoPi)) Fail(Error::IllegalFunctionCall);
 }
 
-// The pending work of a fill, first in first out, in storage fixed in advance.
-std::array<SpanRecord, kPaintQueueCapacity> paintQueueStorage;
-
-class PaintQueue {
- public:
-  explicit PaintQueue(size_t capacity) : capacity_(std::min(capacity, kPaintQueueCapacity)) {}
-
-  bool Empty() const { return count_ == 0; }
-  void Push(SpanRecord record) {
-    if (count_ == capacity_) Fail(Error::OutOfMemory);
-    paintQueueStorage[(head_ + count_) % capacity_] = record;
-    ++count_;
-  }
-  SpanRecord Pop() {
-    const SpanRecord record = paintQueueStorage[head_];
-    head_ = (head_ + 1) % capacity_;
-    --count_;
-    return record;
-  }
-
- private:
-  size_t capacity_;
-  size_t head_ = 0, count_ = 0;
-};
+// The pending work of a fill, kept outside the fill so that its storage is made only once.
+pc::Ring<SpanRecord, kPaintQueueCapacity> paintQueue;
 
 class AreaFill {
  public:
   AreaFill(uint8_t fill, uint8_t border, size_t queueCapacity)
-      : video_(pc::Current().video), fill_(fill), border_(border), queue_(queueCapacity) {}
+      : video_(pc::Current().video), fill_(fill), border_(border) {
+    paintQueue.Reset(queueCapacity);
+  }
 
   void Run(int x, int y) {
     if (!video_.Contains(x, y) || !IsOpen(x, y)) return;
@@ -167,8 +148,8 @@ class AreaFill {
     FillRun(y, left, right);
     const SpanRecord seed{int16_t(y), int16_t(left), int16_t(right - left + 1), -1};
     Explore(seed);
-    queue_.Push({seed.y, seed.left, seed.length, +1});
-    while (!queue_.Empty()) Explore(queue_.Pop());
+    Pend({seed.y, seed.left, seed.length, +1});
+    while (!paintQueue.empty()) Explore(paintQueue.Pop());
   }
 
  private:
@@ -192,8 +173,12 @@ class AreaFill {
     video_.FillRun(y, x0, x1, fill_);
     return true;
   }
+  // A full queue stops the program, as the fill's memory running out would.
+  static void Pend(const SpanRecord& record) {
+    if (!paintQueue.Push(record)) Fail(Error::OutOfMemory);
+  }
   void Queue(int y, int left, int right, int direction) {
-    queue_.Push({int16_t(y), int16_t(left), int16_t(right - left + 1), int8_t(direction)});
+    Pend({int16_t(y), int16_t(left), int16_t(right - left + 1), int8_t(direction)});
   }
 
   // Fills the open runs of the next row under the parent span. A run that changed goes on in
@@ -219,7 +204,6 @@ class AreaFill {
 
   pc::Video& video_;
   uint8_t fill_, border_;
-  PaintQueue queue_;
 };
 
 }  // namespace
@@ -233,9 +217,7 @@ void DrawArc(Int16Arg x, Int16Arg y, float radius, Int16Arg colour, float aspect
   CheckAngle(endAngle);
   const ArcShape shape = ShapeOf(radius, aspect);
   TraceArc(x.value, y.value, shape, RangeOf(startAngle, endAngle, shape), c);
-  DisplayState& d = Display();
-  d.macroColour = c;
-  d.lastPoint = {x.value, y.value};
+  LeavePen({x.value, y.value}, c);
 }
 
 void PaintArea(int x, int y, uint8_t fillColour, uint8_t borderColour, size_t queueCapacity) {
@@ -245,9 +227,7 @@ void PaintArea(int x, int y, uint8_t fillColour, uint8_t borderColour, size_t qu
 void FloodFill(Int16Arg x, Int16Arg y, Int16Arg fillColour, Int16Arg borderColour) {
   ChargeService();
   const uint8_t fill = DrawingColour(fillColour.value), border = DrawingColour(borderColour.value);
-  DisplayState& d = Display();
-  d.macroColour = fill;
-  d.lastPoint = {x.value, y.value};
+  LeavePen({x.value, y.value}, fill);
   PaintArea(x.value, y.value, fill, border);
 }
 
