@@ -7,7 +7,7 @@
 namespace host {
 
 void BellTone::Fill(std::span<int16_t> out) {
-  const double step = kPitchHz / sampleRate_;
+  const double step = bell::kPitchHz / sampleRate_;
   size_t i = 0;
   for (; i < out.size() && remaining_ > 0; ++i, --remaining_) {
     out[i] = phase_ < 0.5 ? kAmplitude : int16_t(-kAmplitude);

@@ -5,18 +5,17 @@
 #include <optional>
 #include <span>
 
+#include "host/bell_tone.h"
+
 namespace host {
 
 class BellTone {
  public:
-  static constexpr double kPitchHz = 850.0;
-  static constexpr double kLengthSeconds = 0.25;
-  static constexpr int16_t kAmplitude = 6000;
+  static constexpr int16_t kAmplitude = int16_t(bell::kLevel * 32768.0);
 
   explicit BellTone(int sampleRate) : sampleRate_(sampleRate) {}
 
-  void Ring() { remaining_ = int(kLengthSeconds * sampleRate_ + 0.5); }
-  bool sounding() const { return remaining_ > 0; }
+  void Ring() { remaining_ = int(bell::kLengthSeconds * sampleRate_ + 0.5); }
   // The next samples of the output: the tone while it lasts, silence after it.
   void Fill(std::span<int16_t> out);
 

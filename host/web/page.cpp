@@ -2,11 +2,13 @@
 
 #include <emscripten.h>
 
+#include "host/bell_tone.h"
+
 // The page's side lives in page.js, which the build puts in front of the program's script.
 EM_JS(void, korvel_present, (const uint8_t* rgba, int width, int height), {
   korvelPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
-EM_JS(void, korvel_bell, (), { korvelPage.bell(); });
+EM_JS(void, korvel_bell, (double hz, double seconds, double level), { korvelPage.bell(hz, seconds, level); });
 EM_JS(int, korvel_hidden, (), { return document.hidden ? 1 : 0; });
 EM_ASYNC_JS(void, korvel_wait_until_visible, (), { await korvelPage.visible(); });
 EM_ASYNC_JS(void, korvel_sleep, (int ms), { await korvelPage.sleep(ms); });
@@ -16,7 +18,7 @@ EM_JS(void, korvel_show_end, (const char* line), { korvelPage.ended(UTF8ToString
 namespace host::page {
 
 void Present(const uint8_t* rgba, int width, int height) { korvel_present(rgba, width, height); }
-void Bell() { korvel_bell(); }
+void Bell() { korvel_bell(bell::kPitchHz, bell::kLengthSeconds, bell::kLevel); }
 double WallSeconds() { return emscripten_get_now() / 1000.0; }
 bool Hidden() { return korvel_hidden() != 0; }
 void WaitUntilVisible() { korvel_wait_until_visible(); }

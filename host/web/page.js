@@ -228,17 +228,17 @@ var korvelPage = (function () {
       image.data.set(pixels);
       context.putImageData(image, 0, 0);
     },
-    // The console bell: a square wave of 850 Hz for a quarter of a second.
-    bell() {
+    // The console bell: a square wave of `hz` for `seconds`, at `level` of full scale.
+    bell(hz, seconds, level) {
       if (!audio || audio.state !== 'running') return;
       const tone = audio.createOscillator();
       const volume = audio.createGain();
       tone.type = 'square';
-      tone.frequency.value = 850;
-      volume.gain.value = 0.08;
+      tone.frequency.value = hz;
+      volume.gain.value = level;
       tone.connect(volume).connect(audio.destination);
       tone.start();
-      tone.stop(audio.currentTime + 0.25);
+      tone.stop(audio.currentTime + seconds);
     },
     sleep(ms) {
       return new Promise((resolve) => {
