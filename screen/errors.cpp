@@ -11,7 +11,6 @@ const char* MessageOf(Error error) {
     case Error::OutOfMemory: return "Out of memory";
     case Error::OutOfData: return "Out of DATA";
     case Error::SyntaxError: return "Syntax error";
-    case Error::OutOfStringSpace: return "Out of string space";
   }
   return "Illegal function call";
 }

@@ -4,7 +4,7 @@
 
 namespace screen {
 
-enum class Error { IllegalFunctionCall, Overflow, OutOfMemory, OutOfData, SyntaxError, OutOfStringSpace };
+enum class Error { IllegalFunctionCall, Overflow, OutOfMemory, OutOfData, SyntaxError };
 
 const char* MessageOf(Error error);
 [[noreturn]] void Fail(Error error);
