@@ -1,100 +1,153 @@
 #!/usr/bin/env bash
-# Measures the KORVEL window on a virtual X display (Xvfb): the time from start to the first
-# frame on screen, the CPU that korvel takes on each screen over ten seconds, and its peak
-# memory. It prints figures next to their targets and judges nothing: a measurement, not a test.
+# Measures the KORVEL window as its user starts it (no environment variables set for it) on a
+# virtual X display without a graphics driver (Xvfb 1920x1080): the time from start to the
+# first frame, and on the title, the workbench and the line show korvel's CPU, its X server's
+# CPU, wake-ups and X writes a second, then its peak memory; windowed (the window opens at
+# 1280x960), full screen through a window manager, and full screen on the bare display (no
+# window manager). Debian's dosbox running a two-instruction busy loop in the 320x200 mode is
+# measured in the same run, on the same display, as a reference. It prints figures and judges
+# nothing: a measurement, not a test.
 #
 #   tools/measure-window.sh [KORVEL] [KORVEL-WINDOW-PROBE]
 #
-# Defaults: the programs of build/default. SDL_RENDER_DRIVER picks the renderer (default:
-# software, SDL's own; "opengl" for Mesa's on Xvfb). Needs xvfb, xdotool and x11-utils.
+# Defaults: the programs of build/default. Wake-ups are the voluntary context switches of all
+# of the program's threads (/proc/PID/task/*/status): each is one sleep that ended. X writes
+# are the write calls the program made (/proc/PID/io syscw); on the window's own surface every
+# shown frame is one flush to the X server, so they count frames shown. Needs xvfb, xdotool,
+# x11-utils and dosbox.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 korvel=$(realpath "${1:-$root/build/default/host/korvel}")
 probe=$(realpath "${2:-$root/build/default/tests/window/korvel-window-probe}")
 for b in "$korvel" "$probe"; do [ -x "$b" ] || { echo "measure-window: $b is missing; build first" >&2; exit 2; }; done
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "measure-window: $tool is missing (packages xvfb xdotool)" >&2; exit 2; }
+for tool in Xvfb xdotool xwininfo dosbox; do
+  command -v "$tool" >/dev/null || { echo "measure-window: $tool is missing (packages xvfb xdotool x11-utils dosbox)" >&2; exit 2; }
 done
-seconds=10  # of each CPU sample
-starts=5    # timed starts
-
-export SDL_AUDIODRIVER=dummy
-export SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software}
-unset SDL_VIDEODRIVER
+seconds=${MEASURE_SECONDS:-12}  # of each sample
+starts=5                        # timed starts
 
 work=$(mktemp -d)
 xvfb_pid=""
-korvel_pid=""
+wm_pid=""
+pid=""
 cleanup() {
-  [ -n "$korvel_pid" ] && kill "$korvel_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "measure-window: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+display=":$(cat "$work/display")"
+
+# The programs run with the environment of a user's desktop session: a display, a home, a
+# path, and nothing that steers SDL.
+as_user=(env -i DISPLAY="$display" HOME="$HOME" PATH="$PATH" USER="${USER:-$(id -un)}")
+export DISPLAY=$display
 
 echo "korvel: $korvel"
-echo "renderer: $SDL_RENDER_DRIVER; screen 1400x1100, window at 2x (1280x960); $(nproc) cores"
+echo "Xvfb 1920x1080x24, no graphics driver; $(nproc) cores; ${seconds} s a sample"
 
 # --- start to first frame ---------------------------------------------------------------------
 
 echo
-echo "Start to first frame (target under 200 ms), $starts starts:"
+echo "Start to first frame, $starts starts:"
 frames=()
 for i in $(seq "$starts"); do
-  result=$("$probe" first-frame "$korvel")
-  mapped=$(sed -n 's/window mapped after \(.*\) ms/\1/p' <<<"$result")
+  result=$("${as_user[@]}" "$probe" first-frame "$korvel" 2>/dev/null)
   shown=$(sed -n 's/first frame of the program after \(.*\) ms/\1/p' <<<"$result")
-  echo "  start $i: window mapped after $mapped ms, title on screen after $shown ms"
   frames+=("$shown")
 done
-printf '  median: %s ms\n' "$(printf '%s\n' "${frames[@]}" | sort -n | sed -n "$(((starts + 1) / 2))p")"
+printf '  %s ms; median %s ms\n' "${frames[*]}" "$(printf '%s\n' "${frames[@]}" | sort -n | sed -n "$(((starts + 1) / 2))p")"
 
-# --- CPU and memory ---------------------------------------------------------------------------------
+# --- CPU, wake-ups, memory ---------------------------------------------------------------------
 
 ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$korvel_pid/stat"; }  # utime + stime
+cpu_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # utime + stime
+wakeups_of() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+writes_of() { awk '/^syscw/ { print $2 }' "/proc/$1/io"; }
 
-# sample_cpu WHAT: korvel's share of one core over the next $seconds seconds.
-sample_cpu() {
-  local before after
-  before=$(cpu_ticks)
+printf '\n%-40s %8s %8s %8s %10s %9s\n' "" "program" "X server" "together" "wake-ups/s" "writes/s"
+
+# sample WHAT: the running program's figures over the next $seconds seconds.
+sample() {
+  local c0 x0 w0 s0 c1 x1 w1 s1
+  c0=$(cpu_of "$pid") x0=$(cpu_of "$xvfb_pid") w0=$(wakeups_of "$pid") s0=$(writes_of "$pid")
   sleep "$seconds"
-  after=$(cpu_ticks)
-  awk -v d=$((after - before)) -v t="$ticks" -v s="$seconds" -v what="$1" \
-    'BEGIN { printf "  %-42s %5.1f%% of one core\n", what, 100 * d / t / s }'
+  c1=$(cpu_of "$pid") x1=$(cpu_of "$xvfb_pid") w1=$(wakeups_of "$pid") s1=$(writes_of "$pid")
+  awk -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v w=$((w1 - w0)) -v s=$((s1 - s0)) -v t="$ticks" -v n="$seconds" -v what="$1" \
+    'BEGIN { printf "%-40s %7.1f%% %7.1f%% %7.1f%% %10.0f %9.0f\n", what, 100 * c / t / n, 100 * x / t / n, 100 * (c + x) / t / n, w / n, s / n }'
 }
 
-"$korvel" >"$work/korvel.log" 2>&1 &
-korvel_pid=$!
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^KORVEL v1\.5$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "measure-window: no window titled \"KORVEL v1.5\" appeared" >&2; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))  # keys go to the window under the pointer
-sleep 2
+peak_memory() { awk -v what="$1" '/VmHWM/ { printf "%-40s peak RSS %.1f MB\n", what, $2 / 1024 }' "/proc/$pid/status"; }
 
-echo
-echo "CPU over $seconds s each (target on the title: under 5%):"
-sample_cpu "title (pulsing text)"
-xdotool key x
-sleep 3
-sample_cpu "workbench (message line scrolling)"
-xdotool key q
-sleep 1
-sample_cpu "farewell (line show at its fastest)"
+# await_window TITLE: the id of the program's visible window.
+await_window() {
+  local window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "measure-window: no window titled \"$1\" appeared" >&2; exit 1; }
+  echo "$window"
+}
 
-echo
-echo "Peak memory (target under 50 MB):"
-awk '/VmHWM/ { printf "  VmHWM %.1f MB\n", $2 / 1024 }' "/proc/$korvel_pid/status"
-kill -TERM "$korvel_pid"
-wait "$korvel_pid" && echo "  (korvel ended with status 0 on SIGTERM)"
-korvel_pid=""
+# run_korvel NAME [full]: korvel's title, workbench and show, windowed or made full screen.
+run_korvel() {
+  local name=$1 window
+  "${as_user[@]}" "$korvel" >"$work/korvel.log" 2>&1 &
+  pid=$!
+  window=$(await_window '^KORVEL v1\.5')
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))  # keys go to the window under the pointer
+  sleep 1
+  if [ "${2:-}" = full ]; then
+    xdotool key alt+Return
+    sleep 1
+    xdotool mousemove 960 540
+  fi
+  sleep 1
+  sample "$name: title"
+  xdotool key x
+  sleep 3
+  sample "$name: workbench"
+  xdotool key q
+  sleep 1
+  sample "$name: line show"
+  peak_memory "$name:"
+  kill -TERM "$pid"
+  wait "$pid" || true
+  pid=""
+}
+
+# The reference: dosbox on a busy loop (inc ax; jmp back) after setting the 320x200 mode.
+run_dosbox() {
+  local name=$1 full=$2 dir="$work/dos"
+  mkdir -p "$dir"
+  printf '\xb8\x13\x00\xcd\x10\x40\xeb\xfd' >"$dir/LOOP.COM"  # mov ax,13h; int 10h; l: inc ax; jmp l
+  printf '[sdl]\nfullscreen=%s\nfullresolution=desktop\n[autoexec]\nmount c %s\nc:\nLOOP.COM\n' "$full" "$dir" >"$dir/dosbox.conf"
+  "${as_user[@]}" dosbox -conf "$dir/dosbox.conf" >"$work/dosbox.log" 2>&1 &
+  pid=$!
+  await_window 'DOSBox' >/dev/null
+  sleep 3
+  sample "$name"
+  peak_memory "$name:"
+  kill -TERM "$pid"
+  wait "$pid" || true
+  pid=""
+}
+
+run_dosbox "dosbox busy loop, window" false
+run_korvel "window 1280x960"
+"$probe" window-manager >"$work/window-manager.log" 2>&1 &
+wm_pid=$!
+run_dosbox "dosbox busy loop, full screen" true
+run_korvel "full screen (window manager)" full
+kill "$wm_pid"
+wm_pid=""
+run_korvel "full screen (no window manager)" full
