@@ -1,6 +1,8 @@
 // The PC stand-in: keyboard buffer, time of day, palettes, fonts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pc/fonts.h"
 #include "pc/pc.h"
 #include "tests/support/test_machine.h"
@@ -53,6 +55,35 @@ TEST(Palette, DefaultPaletteHasTheGreyRampAndTheHueRings) {
   EXPECT_EQ(p[247], (pc::Levels{11, 12, 16}));
   EXPECT_EQ(p[248], (pc::Levels{0, 0, 0}));
   EXPECT_EQ(pc::StandardPalette16()[6], (pc::Levels{42, 21, 0}));
+}
+
+// The rows that each kind of write marks as changed, and only those.
+TEST(Video, WritesMarkTheirRowsUntilTheHostForgetsThem) {
+  struct Case {
+    const char* what;
+    void (*write)(pc::Video&);
+    std::vector<int> rows;
+  };
+  const Case cases[] = {
+      {"a pixel", [](pc::Video& v) { v.Set(639, 479, 1); }, {479}},
+      {"a cell row", [](pc::Video& v) { v.SetCellRow(8, 3, 0x81, 2); }, {3}},
+      {"a run", [](pc::Video& v) { v.FillRun(7, 0, 639, 3); }, {7}},
+      {"whole rows", [](pc::Video& v) { v.FillRows(10, 12, 4); }, {10, 11, 12}},
+      {"rows moved up", [](pc::Video& v) { v.MoveRowsUp(20, 22, 8); }, {12, 13, 14}},
+  };
+  for (const Case& c : cases) {
+    pc::Video video;
+    video.SetMode(pc::VideoMode::Graphics640x480);
+    for (int y = 0; y < video.height(); ++y) ASSERT_TRUE(video.rowChanged(y)) << "a new mode shows every row";
+    video.ForgetChangedRows();
+    c.write(video);
+    std::vector<int> changed;
+    for (int y = 0; y < video.height(); ++y)
+      if (video.rowChanged(y)) changed.push_back(y);
+    EXPECT_EQ(changed, c.rows) << c.what;
+    video.ForgetChangedRows();
+    EXPECT_FALSE(video.rowChanged(c.rows.front())) << c.what;
+  }
 }
 
 TEST(Fonts, HoldTheCodePage437Glyphs) {

@@ -1,0 +1,74 @@
+#include "host/scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace host {
+
+std::vector<Span> LayOut(int source, int screen) {
+  std::vector<Span> spans(size_t(std::max(screen, 0)));
+  if (source <= 0) return spans;
+  if (screen < source) {
+    for (int x = 0; x < screen; ++x) spans[size_t(x)].first = spans[size_t(x)].second = uint16_t(x * source / screen);
+    return spans;
+  }
+  const int k = screen / source, extra = screen - k * source, offset = (source + extra) / 2;
+  auto start = [&](int b) { return k * b + (b * extra + offset) / source; };
+  for (int b = 0; b < source; ++b) {
+    const int begin = start(b), end = begin + k;
+    for (int x = begin; x < end; ++x) spans[size_t(x)] = {uint16_t(b), uint16_t(b)};
+    if (b + 1 < source && start(b + 1) > end) spans[size_t(end)] = {uint16_t(b), uint16_t(b + 1)};
+  }
+  return spans;
+}
+
+Rect PictureArea(int windowWidth, int windowHeight, int sourceWidth, int sourceHeight, bool wholeMultiples) {
+  int width = windowWidth, height = windowHeight;
+  if (width * 3 >= height * 4)
+    width = height * 4 / 3;
+  else
+    height = width * 3 / 4;
+  if (wholeMultiples) {
+    if (width >= sourceWidth) width -= width % sourceWidth;
+    if (height >= sourceHeight) height -= height % sourceHeight;
+  }
+  return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+void Scaler::Fit(int sourceWidth, int sourceHeight, Rect picture) {
+  picture_ = picture;
+  columns_ = LayOut(sourceWidth, picture.width);
+  rows_ = LayOut(sourceHeight, picture.height);
+  second_.resize(size_t(std::max(picture.width, 0)));
+}
+
+std::pair<int, int> Scaler::RowsShowing(int y0, int y1) const {
+  const auto first = std::partition_point(rows_.begin(), rows_.end(), [y0](Span s) { return s.second < y0; });
+  const auto end = std::partition_point(first, rows_.end(), [y1](Span s) { return s.first <= y1; });
+  return {int(first - rows_.begin()), int(end - rows_.begin())};
+}
+
+void Scaler::Stretch(const Pixel32* in, Pixel32* out) const {
+  for (size_t x = 0; x < columns_.size(); ++x) {
+    const Span c = columns_[x];
+    out[x] = c.blended() ? Blend(in[c.first], in[c.second]) : in[c.first];
+  }
+}
+
+void Scaler::Draw(const Pixel32* source, int sourcePitch, int r0, int r1, Pixel32* out, int outPitch) {
+  const size_t rowBytes = columns_.size() * sizeof(Pixel32);
+  for (int r = r0; r < r1; ++r) {
+    Pixel32* line = out + ptrdiff_t(picture_.y + r) * outPitch + picture_.x;
+    const Span s = rows_[size_t(r)];
+    if (r > r0 && s == rows_[size_t(r - 1)]) {  // the same source row again: a copy of the line above
+      std::memcpy(line, line - outPitch, rowBytes);
+      continue;
+    }
+    Stretch(source + ptrdiff_t(s.first) * sourcePitch, line);
+    if (!s.blended()) continue;
+    Stretch(source + ptrdiff_t(s.second) * sourcePitch, second_.data());
+    for (size_t x = 0; x < second_.size(); ++x) line[x] = Blend(line[x], second_[x]);
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,67 @@
+#pragma once
+// Scales the composed screen up to the window with sharp, even pixels, a band of rows at a
+// time, so that a host redraws only the rows that changed.
+//
+// Along each axis every source pixel gets the same whole number k of screen pixels, the
+// largest that fits. What is left over (fewer pixels than the source has) is spread evenly
+// over the boundaries between source pixels as single blend pixels, each the average of the
+// two source pixels beside it: no source pixel is drawn a whole screen pixel wider than its
+// neighbours, and none is blurred inside.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "host/frame.h"
+
+namespace host {
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// What one screen pixel along an axis shows: source pixel `first`, or on a boundary the
+// blend of `first` and `second` = first + 1.
+struct Span {
+  uint16_t first = 0, second = 0;
+  bool operator==(const Span&) const = default;
+  bool blended() const { return first != second; }
+};
+
+// `source` pixels laid over `screen` pixels. With k = screen / source and e = screen - k x
+// source, source pixel b starts at screen pixel k x b + (b x e + (source + e) / 2) / source,
+// which puts the e blend pixels on boundaries only, evenly apart. A screen smaller than the
+// source shows the nearest source pixel.
+std::vector<Span> LayOut(int source, int screen);
+
+// Where a source of sourceWidth x sourceHeight is shown in a window: the largest 4:3 area
+// that fits, centred; with wholeMultiples only, the largest whole multiple of the source
+// along each axis within that area, centred, with black around it.
+Rect PictureArea(int windowWidth, int windowHeight, int sourceWidth, int sourceHeight, bool wholeMultiples);
+
+// The average of two opaque pixels, each channel rounded up.
+inline Pixel32 Blend(Pixel32 a, Pixel32 b) { return (a | b) - (((a ^ b) & 0xFEFEFEFEu) >> 1); }
+
+class Scaler {
+ public:
+  // Lays a source of this size over `picture`, a rectangle of the output.
+  void Fit(int sourceWidth, int sourceHeight, Rect picture);
+  const Rect& picture() const { return picture_; }
+
+  // The picture's rows, from the first to one past the last, that show any of source rows
+  // y0 to y1 (the blend rows on their edges included).
+  std::pair<int, int> RowsShowing(int y0, int y1) const;
+
+  // Draws the picture's rows r0 to r1 - 1 from `source` (sourcePitch pixels a row) into
+  // `out`, the output's top-left pixel, outPitch pixels a row.
+  void Draw(const Pixel32* source, int sourcePitch, int r0, int r1, Pixel32* out, int outPitch);
+
+ private:
+  void Stretch(const Pixel32* in, Pixel32* out) const;
+
+  Rect picture_;
+  std::vector<Span> columns_, rows_;
+  std::vector<Pixel32> second_;  // the lower row of a blend row, stretched
+};
+
+}  // namespace host

@@ -1,0 +1,132 @@
+// Scaling the screen to the window: whole multiples, single blend pixels on boundaries only,
+// and a band of rows drawn alone the same as in a whole picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/scaler.h"
+
+namespace {
+
+using host::LayOut;
+using host::Pixel32;
+using host::Rect;
+
+// "0 0 0+1 1": source pixel 0 twice, the blend of 0 and 1, source pixel 1.
+std::string Written(const std::vector<host::Span>& spans) {
+  std::string s;
+  for (const host::Span& span : spans) {
+    if (!s.empty()) s += ' ';
+    s += std::to_string(span.first);
+    if (span.blended()) s += "+" + std::to_string(span.second);
+  }
+  return s;
+}
+
+TEST(Scaler, LaysOutSmallAxesAsWrittenOut) {
+  struct Case {
+    int source, screen;
+    const char* spans;
+  };
+  const Case cases[] = {
+      {4, 4, "0 1 2 3"},
+      {4, 8, "0 0 1 1 2 2 3 3"},
+      {4, 6, "0 0+1 1 2 2+3 3"},
+      {3, 7, "0 0 0+1 1 1 2 2"},
+      {2, 5, "0 0 0+1 1 1"},
+      {4, 3, "0 1 2"},  // smaller than the source: the nearest pixel
+  };
+  for (const Case& c : cases) EXPECT_EQ(Written(LayOut(c.source, c.screen)), c.spans) << c.source << " over " << c.screen;
+}
+
+// The window's real sizes: every source pixel has the same whole number of exact screen
+// pixels, the rest are blends of two neighbours, never two side by side, evenly apart.
+TEST(Scaler, EveryPixelTheSameSizeAtTheWindowsSizes) {
+  const std::pair<int, int> axes[] = {{320, 1280}, {320, 1440}, {320, 1400}, {200, 960}, {200, 1080},
+                                      {200, 1050}, {640, 1440}, {640, 1400}, {480, 1050}, {480, 1080}};
+  for (const auto& [source, screen] : axes) {
+    const std::vector<host::Span> spans = LayOut(source, screen);
+    const int k = screen / source;
+    std::vector<int> exact(size_t(source), 0), blendsAfter;
+    for (size_t x = 0; x < spans.size(); ++x) {
+      const host::Span s = spans[x];
+      if (!s.blended()) {
+        ++exact[s.first];
+        continue;
+      }
+      ASSERT_EQ(s.second, s.first + 1) << source << " over " << screen << " at " << x;
+      ASSERT_TRUE(x > 0 && x + 1 < spans.size() && spans[x - 1].first == s.first && spans[x + 1].first == s.second)
+          << source << " over " << screen << ": the blend at " << x << " is not between its two pixels";
+      blendsAfter.push_back(s.first);
+    }
+    for (int b = 0; b < source; ++b) ASSERT_EQ(exact[size_t(b)], k) << source << " over " << screen << ", pixel " << b;
+    EXPECT_EQ(int(blendsAfter.size()), screen - k * source) << source << " over " << screen;
+    int shortest = source, longest = 0;
+    for (size_t i = 1; i < blendsAfter.size(); ++i) {
+      shortest = std::min(shortest, blendsAfter[i] - blendsAfter[i - 1]);
+      longest = std::max(longest, blendsAfter[i] - blendsAfter[i - 1]);
+    }
+    EXPECT_LE(longest - shortest, 1) << source << " over " << screen << ": blends unevenly apart";
+  }
+}
+
+TEST(Scaler, PictureIsTheLargest4By3AreaOrWholeMultiplesCentred) {
+  struct Case {
+    int width, height, sourceWidth, sourceHeight;
+    bool whole;
+    Rect picture;
+  };
+  const Case cases[] = {
+      {1280, 960, 640, 480, false, {0, 0, 1280, 960}},   {1920, 1080, 640, 480, false, {240, 0, 1440, 1080}},
+      {1920, 1080, 320, 200, false, {240, 0, 1440, 1080}}, {640, 1000, 640, 480, false, {0, 260, 640, 480}},
+      {1920, 1080, 640, 480, true, {320, 60, 1280, 960}}, {1920, 1080, 320, 200, true, {320, 40, 1280, 1000}},
+      {1280, 960, 320, 200, true, {0, 80, 1280, 800}},    {500, 300, 640, 480, true, {50, 0, 400, 300}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(host::PictureArea(c.width, c.height, c.sourceWidth, c.sourceHeight, c.whole), c.picture)
+        << c.width << "x" << c.height << " for " << c.sourceWidth << "x" << c.sourceHeight << (c.whole ? " whole" : "");
+}
+
+constexpr Pixel32 A = 0xFF000000, B = 0xFF0000FE, C = 0xFFFE0000, D = 0xFF00FE00;
+constexpr Pixel32 AB = 0xFF00007F, CD = 0xFF7F7F00, AC = 0xFF7F0000, BD = 0xFF007F7F, ABCD = 0xFF404040, _ = 0;
+
+// A 2x2 source over a 5x3 picture placed at (1, 1) of a 7x5 output: the middle column and
+// row are blends, the corner where they cross the blend of the blends.
+TEST(Scaler, DrawsBlendsBetweenPixelsOnly) {
+  const Pixel32 source[] = {A, B, C, D};
+  std::vector<Pixel32> out(7 * 5, 0);
+  host::Scaler scaler;
+  scaler.Fit(2, 2, {1, 1, 5, 3});
+  scaler.Draw(source, 2, 0, 3, out.data(), 7);
+  const std::vector<Pixel32> expected = {
+      _, _,  _,  _,    _,  _,  _,  //
+      _, A,  A,  AB,   B,  B,  _,  //
+      _, AC, AC, ABCD, BD, BD, _,  //
+      _, C,  C,  CD,   D,  D,  _,  //
+      _, _,  _,  _,    _,  _,  _,  //
+  };
+  EXPECT_EQ(out, expected);
+}
+
+// A changed source row redrawn alone, with the blend rows beside it, gives the picture a
+// whole redraw gives.
+TEST(Scaler, ABandRedrawnAloneEqualsAWholeRedraw) {
+  constexpr int kWidth = 3, kHeight = 5;
+  std::vector<Pixel32> source(kWidth * kHeight);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = 0xFF000000u | Pixel32(i * 0x0A0B0C);
+  const Rect picture{0, 0, 8, 12};
+  host::Scaler scaler;
+  scaler.Fit(kWidth, kHeight, picture);
+  std::vector<Pixel32> band(size_t(picture.width) * picture.height), whole(band.size());
+  scaler.Draw(source.data(), kWidth, 0, picture.height, band.data(), picture.width);
+  for (int changed = 0; changed < kHeight; ++changed) {
+    for (int x = 0; x < kWidth; ++x) source[size_t(changed * kWidth + x)] ^= 0x00FFFFFF;
+    const auto [r0, r1] = scaler.RowsShowing(changed, changed);
+    scaler.Draw(source.data(), kWidth, r0, r1, band.data(), picture.width);
+    scaler.Draw(source.data(), kWidth, 0, picture.height, whole.data(), picture.width);
+    ASSERT_EQ(band, whole) << "after a change of row " << changed;
+  }
+}
+
+}  // namespace
