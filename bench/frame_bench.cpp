@@ -1,106 +1,68 @@
-// What one shown frame costs the host: the 640x480 screen turned into 32-bit pixels with the
-// cursor over it, and in the window the upload of that picture into SDL's streaming texture
-// and its copy to a 2x window with SDL's software renderer (on SDL's dummy video driver, so no
-// display is needed). A changed screen is shown at most once per display refresh, about 16 ms.
-#include <SDL.h>
+// What one shown frame costs the window: the changed rows of the screen composed (through
+// the palette, with the cursor over them) and scaled to the window. A whole 640x480 frame
+// at 2x (the window on a 1400x1100 screen or larger) and at 2.25x (full screen at
+// 1920x1080, with blend columns and rows), and what a waiting screen changes between two
+// frames: the title's two pulsing text rows in the 320x200 mode, the workbench's message
+// line. A changed screen is shown at most once per display refresh, about 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "host/frame.h"
+#include "host/scaler.h"
 #include "pc/mouse_driver.h"
 #include "pc/video.h"
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
-
-// A 640x480 screen with every colour in use, so that no lookup repeats for long.
-pc::Video BusyScreen() {
+// A screen with every colour in use, so that no lookup repeats for long.
+pc::Video BusyScreen(pc::VideoMode mode) {
   pc::Video video;
-  video.SetMode(pc::VideoMode::Graphics640x480);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) video.Set(x, y, uint8_t((x / 3 + y * 7) % 16));
+  video.SetMode(mode);
+  for (int y = 0; y < video.height(); ++y)
+    for (int x = 0; x < video.width(); ++x) video.Set(x, y, uint8_t((x / 3 + y * 7) % video.paletteSize()));
   return video;
 }
 
 // The driver with its cursor shown over the colour list.
 pc::MouseDriver ShownCursor() {
   pc::MouseDriver mouse(true);
-  mouse.Reset(kWidth, kHeight);
+  mouse.Reset(640, 480);
   mouse.Show();
   mouse.MoveTo(85, 141);
   return mouse;
 }
 
-void Compose(const pc::Video& video, host::Pixel32* out, int pitch) {
-  static const pc::MouseDriver mouse = ShownCursor();
-  host::ComposeScreen(video, mouse, host::ChannelOrder::Argb, out, pitch);
-}
-
-void ConvertFrameWithCursor(benchmark::State& state) {
-  const pc::Video video = BusyScreen();
-  std::vector<host::Pixel32> out(size_t(kWidth) * kHeight);
+// Each pass rewrites the rows `rows` (first, last pairs; none for a whole redraw) and shows
+// them in a window of windowWidth x windowHeight.
+void ShowFrames(benchmark::State& state, pc::VideoMode mode, int windowWidth, int windowHeight,
+                std::vector<std::pair<int, int>> rows) {
+  pc::Video video = BusyScreen(mode);
+  const pc::MouseDriver mouse = ShownCursor();
+  host::ComposedScreen screen;
+  host::Scaler scaler;
+  scaler.Fit(video.width(), video.height(), host::PictureArea(windowWidth, windowHeight, video.width(), video.height(), false));
+  std::vector<host::Pixel32> window(size_t(windowWidth) * size_t(windowHeight));
+  screen.Update(video, mouse, host::ChannelOrder::Argb, true);
+  uint8_t colour = 1;
   for (auto _ : state) {
-    Compose(video, out.data(), kWidth);
-    benchmark::DoNotOptimize(out.data());
+    for (const auto& [first, last] : rows) video.FillRows(first, last, colour);
+    colour = uint8_t(colour % 15 + 1);
+    for (const auto& [first, last] : screen.Update(video, mouse, host::ChannelOrder::Argb, rows.empty())) {
+      const auto [r0, r1] = scaler.RowsShowing(first, last);
+      scaler.Draw(screen.pixels(), screen.width(), r0, r1, window.data(), windowWidth);
+    }
+    benchmark::DoNotOptimize(window.data());
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(ConvertFrameWithCursor)->Unit(benchmark::kMicrosecond);
-
-// A hidden 2x window on the dummy driver with SDL's software renderer, into a streaming
-// texture of the same format as the window's.
-struct SoftwareWindow {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-
-  SoftwareWindow() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // the dummy driver is taken only when asked for by name
-    if (SDL_VideoInit("dummy") != 0) return;
-    window = SDL_CreateWindow("bench", 0, 0, 2 * kWidth, 2 * kHeight, SDL_WINDOW_HIDDEN);
-    if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) return;
-    SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
-    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  }
-  ~SoftwareWindow() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    SDL_VideoQuit();
-  }
-
-  bool Upload(const pc::Video& video) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    Compose(video, static_cast<host::Pixel32*>(pixels), pitch / int(sizeof(host::Pixel32)));
-    SDL_UnlockTexture(texture);
-    return true;
-  }
-};
-
-// The upload alone, or with the copy to the 2x window and its presentation.
-void Upload(benchmark::State& state, bool present) {
-  const pc::Video video = BusyScreen();
-  SoftwareWindow w;
-  if (!w.texture) {
-    state.SkipWithError(SDL_GetError());
-    return;
-  }
-  for (auto _ : state) {
-    if (!w.Upload(video)) state.SkipWithError(SDL_GetError());
-    if (!present) continue;
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, nullptr);
-    SDL_RenderPresent(w.renderer);
-  }
-}
-BENCHMARK_CAPTURE(Upload, ToTexture, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Upload, CopyAndPresentAt2x, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ShowFrames, Whole640x480At2x, pc::VideoMode::Graphics640x480, 1280, 960, {})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ShowFrames, Whole640x480FullScreen1920x1080, pc::VideoMode::Graphics640x480, 1920, 1080, {})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ShowFrames, TitlePulseAt2x, pc::VideoMode::Graphics320x200, 1280, 960, {{0, 7}, {192, 199}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ShowFrames, MessageLineFullScreen1920x1080, pc::VideoMode::Graphics640x480, 1920, 1080, {{464, 471}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

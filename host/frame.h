@@ -4,6 +4,8 @@
 // into video memory, so the program's pixel reads never see it.
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "pc/mouse_driver.h"
 #include "pc/video.h"
@@ -33,6 +35,38 @@ void DrawCursor(Pixel32* out, int pitch, int width, int height, int x, int y);
 // The screen as a host shows it: video memory through the mode's palette in `order`, with
 // the cursor over it while the driver shows it; `pitch` pixels a row.
 void ComposeScreen(const pc::Video& video, const pc::MouseDriver& mouse, ChannelOrder order, Pixel32* out, int pitch);
+
+// The composed screen kept from one frame to the next, so that a host converts and sends only
+// what changed: the rows written in video memory since the last update, and the rows under
+// the cursor's old and new place when it moved, appeared or went.
+class ComposedScreen {
+ public:
+  using Band = std::pair<int, int>;  // rows first to last, inclusive
+
+  // Brings the picture up to date and returns the bands of rows that changed, top to bottom;
+  // every row when `whole`, or when the mode's size or palette changed. Video memory's record
+  // of changed rows is then forgotten.
+  const std::vector<Band>& Update(pc::Video& video, const pc::MouseDriver& mouse, ChannelOrder order, bool whole);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const Pixel32* pixels() const { return pixels_.data(); }
+
+ private:
+  struct CursorPlace {
+    bool shown = false;
+    int x = 0, y = 0;
+    bool operator==(const CursorPlace&) const = default;
+  };
+  void MarkCursorRows(const CursorPlace& place);
+
+  int width_ = 0, height_ = 0;
+  Palette32 palette_{};
+  std::vector<Pixel32> pixels_;
+  std::vector<uint8_t> changed_;  // of this update, one a row
+  std::vector<Band> bands_;
+  CursorPlace cursor_;
+};
 
 // What a host last showed, so that it presents a frame only when the screen or the shown
 // cursor changed since.

@@ -2,21 +2,26 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "host/keys.h"
-#include "host/frame.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/sdl/window_size.h"
 
 namespace host {
 
 namespace {
 
-// Input is looked at every 4 ms of machine time: soon enough that no key or click waits
-// noticeably (an event also ends the host's sleep at once), seldom enough that the host does
-// not wake a thousand times a second while the program is ahead of the wall clock.
+// Machine time between two calls of the program into the host: soon enough that no key or
+// click waits noticeably, cheap because the host sleeps only when it has to (below).
 constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 250;
-
+// While its screen does not change, the program may run this far ahead of the wall clock
+// before the host sleeps for it to catch up: a waiting screen wakes the host about as often
+// as it shows frames, and a few times more.
+constexpr double kRunAhead = 0.1;
+// While the program is busy and never ahead, input is looked at this often.
+constexpr double kInputInterval = 0.004;
 
 // The offscreen and dummy drivers show nothing; SDL falls back to them when there is no
 // display, so they are taken only when the user asked for them.
@@ -33,11 +38,32 @@ int OpeningScale() {
   return std::max(1, std::min(usable.w / SdlHost::kLogicalWidth, usable.h / SdlHost::kLogicalHeight));
 }
 
+// How the window surface reaches the screen. On X the window system's own shared-memory
+// image is the cheapest way without a graphics driver, and cheap with one, as only changed
+// rows go to the server; elsewhere (Wayland) SDL puts a texture of the best renderer behind
+// the surface. A renderer the user names in SDL_RENDER_DRIVER is the one behind the surface.
+void ChooseSurfaceBacking() {
+  const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+  if (asked && *asked && std::strcmp(asked, "software") != 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, asked);
+  else if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 || (asked && *asked))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// The scaler writes 32-bit pixels with the channels in either order.
+std::optional<ChannelOrder> OrderOf(Uint32 format) {
+  switch (format) {
+    case SDL_PIXELFORMAT_RGB888:
+    case SDL_PIXELFORMAT_ARGB8888: return ChannelOrder::Argb;
+    case SDL_PIXELFORMAT_BGR888:
+    case SDL_PIXELFORMAT_ABGR8888: return ChannelOrder::Abgr;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 SdlHost::~SdlHost() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -52,25 +78,21 @@ bool SdlHost::Open(std::string& error) {
     error = std::string("no display to open a window on; ") + kHeadless;
     return false;
   }
-  // With the software renderer the window system's own surface takes the frames; SDL would
-  // otherwise put a texture of an OpenGL renderer behind it, a second renderer with its threads.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  ChooseSurfaceBacking();
   const int scale = OpeningScale();
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth * scale,
                              kLogicalHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) {
+  if (!window_ || !SDL_GetWindowSurface(window_)) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kLogicalWidth / 2, kLogicalHeight / 2);
-  SDL_RenderSetLogicalSize(renderer_, kLogicalWidth, kLogicalHeight);
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
     frames_.SetInterval(1.0 / mode.refresh_rate);
-  // Shown only now: an OpenGL renderer makes SDL create the window afresh, which would
-  // otherwise flash a first window on the screen and take it away again.
+  // Shown only now: a renderer behind the surface may make SDL create the window afresh,
+  // which would otherwise flash a first window on the screen and take it away again.
   SDL_ShowWindow(window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -78,14 +100,40 @@ bool SdlHost::Open(std::string& error) {
   return true;
 }
 
+// Sleeps only when it must: until a changed screen's frame is due, or until the wall clock
+// catches up with a program that has run kRunAhead ahead of it. Input ends any sleep and
+// goes straight to the program, whose answer is then shown without waiting for the wall
+// clock to catch up with its machine time.
 pc::Cycles SdlHost::Reach(pc::Cycles now) {
-  WaitUntil(DueAt(now));
+  const double due = DueAt(now);
+  inputNow_ = false;
+  if (WallNow() >= nextInputCheck_) TakeInput();
+  while (true) {
+    const double wall = WallNow();
+    if (frames_.Changed(machine())) {
+      const double frameAt = std::max(frames_.NextAt(machine()), answerDue_ ? wall : due);
+      if (wall >= frameAt) {
+        Present(wall);
+        continue;
+      }
+      SleepUntil(wall, frameAt);
+    } else if (inputNow_ || due - wall <= kRunAhead) {
+      break;
+    } else {
+      SleepUntil(wall, due);
+    }
+  }
   if (!bellOpened_ && programShown_) {
     // Once the program's first frame is up, so that a slow sound system does not delay it.
     bellOpened_ = true;
     bell_.Open();
   }
   return now + kServiceInterval;
+}
+
+void SdlHost::SleepUntil(double wall, double until) {
+  Sleep(TimeoutMs(until - wall));
+  TakeInput();
 }
 
 void SdlHost::Bell(pc::Cycles) { bell_.Ring(); }
@@ -97,6 +145,7 @@ double SdlHost::WallNow() { return double(SDL_GetPerformanceCounter()) / double(
 void SdlHost::TakeInput() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  nextInputCheck_ = WallNow() + kInputInterval;
 }
 
 // The host sleeps in its event wait, which an event ends at once.
@@ -107,10 +156,22 @@ void SdlHost::Sleep(int ms) {
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: inputNow_ = answerDue_ = true; break;
+    default: break;
+  }
+  switch (event.type) {
     case SDL_QUIT: throw pc::HostStop{0};
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         frames_.Redraw();
+        wholeNext_ = true;
+        // At once: pointer events that come before the next frame are placed by it.
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) size_ = DrawingSize(*surface);
+      }
       break;
     case SDL_KEYDOWN: HandleKeyDown(event.key); break;
     case SDL_TEXTINPUT: HandleText(event.text.text); break;
@@ -147,50 +208,79 @@ void SdlHost::HandleText(const char* text) {
     if (const auto event = CharacterEvent(c)) Type(*event);
 }
 
-// From the 4:3 screen to the mode's pixels. Positions in the letterbox lie outside it.
+// From the window to the mode's pixels. Positions over the black around the picture are held
+// at its edge.
 void SdlHost::MovePointer(int x, int y) {
   if (!machine()) return;
   const pc::Video& video = machine()->video;
-  const int sx = std::clamp(x, 0, kLogicalWidth - 1), sy = std::clamp(y, 0, kLogicalHeight - 1);
-  MoveMouse(sx * video.width() / kLogicalWidth, sy * video.height() / kLogicalHeight);
+  const Rect picture = PictureArea(size_.first, size_.second, video.width(), video.height(), wholeMultiples_);
+  if (picture.width <= 0 || picture.height <= 0) return;
+  // Window coordinates, which on a high-density screen are fewer than the surface's pixels.
+  int pointsWide = 0, pointsHigh = 0;
+  SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window_); surface && pointsWide > 0 && pointsHigh > 0)
+    x = x * surface->w / pointsWide, y = y * surface->h / pointsHigh;
+  const int px = std::clamp(x - picture.x, 0, picture.width - 1), py = std::clamp(y - picture.y, 0, picture.height - 1);
+  MoveMouse(px * video.width() / picture.width, py * video.height() / picture.height);
 }
 
-// A frame whose picture could not be uploaded does not count as shown: it is tried again
-// at the next frame.
+// The surface may be larger than the window (see SystemWindowSize): only what is on the
+// screen is drawn for.
+std::pair<int, int> SdlHost::DrawingSize(const SDL_Surface& surface) const {
+  const auto system = SystemWindowSize(window_).value_or(std::pair{surface.w, surface.h});
+  return {std::min(surface.w, system.first), std::min(surface.h, system.second)};
+}
+
+// A frame that cannot be drawn (the window has no surface for the moment) counts as shown,
+// so that the program is not held up; the next frame then draws the whole window.
 void SdlHost::Present(double wall) {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const pc::Pc* pc = machine();
-  const bool uploaded = pc && Upload(*pc);
-  if (uploaded) {
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    programShown_ = true;
+  answerDue_ = false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  pc::Pc* pc = machine();
+  rects_.clear();
+  if (surface) Draw(*surface, pc);
+  if (!surface || !Send(*surface)) wholeNext_ = true;
+  if (pc) programShown_ = true;
+  frames_.Presented(wall, pc);
+}
+
+// Without a program running, the window is black.
+void SdlHost::Draw(SDL_Surface& surface, pc::Pc* pc) {
+  const std::optional<ChannelOrder> order = OrderOf(surface.format->format);
+  const int pitch = order ? surface.pitch / int(sizeof(Pixel32)) : surface.w;
+  if (!order) canvas_.resize(size_t(surface.w) * size_t(surface.h));
+  Pixel32* out = order ? static_cast<Pixel32*>(surface.pixels) : canvas_.data();
+  // SDL may hand out a surface of a new size before its event about the size arrives.
+  bool whole = std::exchange(wholeNext_, false) || std::pair{surface.w, surface.h} != surfaceSize_;
+  if (whole) size_ = DrawingSize(surface), surfaceSize_ = {surface.w, surface.h};
+  const int width = pc ? pc->video.width() : 0, height = pc ? pc->video.height() : 0;
+  const Rect picture = PictureArea(size_.first, size_.second, width, height, wholeMultiples_);
+  if (whole || !pc || picture != scaler_.picture() || width != screen_.width() || height != screen_.height()) {
+    // The black around the picture is drawn only when the picture moved.
+    for (int y = 0; y < size_.second; ++y) std::fill_n(out + ptrdiff_t(y) * pitch, size_.first, Pixel32(0xFF000000u));
+    scaler_.Fit(width, height, picture);
+    rects_.push_back({0, 0, size_.first, size_.second});
+    whole = true;
   }
-  SDL_RenderPresent(renderer_);
-  frames_.Presented(wall, uploaded ? pc : nullptr);
+  if (!pc) return;
+  for (const auto& [first, last] : screen_.Update(pc->video, pc->mouse, order.value_or(ChannelOrder::Argb), whole)) {
+    const auto [r0, r1] = scaler_.RowsShowing(first, last);
+    scaler_.Draw(screen_.pixels(), screen_.width(), r0, r1, out, pitch);
+    if (!whole) rects_.push_back({picture.x, picture.y + r0, picture.width, r1 - r0});
+  }
 }
 
-bool SdlHost::Upload(const pc::Pc& pc) {
-  const pc::Video& video = pc.video;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!FitTexture(video.width(), video.height()) || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
-  ComposeScreen(video, pc.mouse, ChannelOrder::Argb, static_cast<Pixel32*>(pixels), pitch / int(sizeof(Pixel32)));
-  SDL_UnlockTexture(texture_);
-  return true;
-}
-
-// A streaming texture of the mode's size, drawn with sharp pixels. It has no alpha channel
-// (the top byte of each 0xAARRGGBB pixel is ignored): an opaque copy, and in the format of
-// most window surfaces, so that the software renderer scales it without a conversion.
-bool SdlHost::FitTexture(int width, int height) {
-  if (texture_ && width == textureWidth_ && height == textureHeight_) return true;
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (!texture_) return false;
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  textureWidth_ = width, textureHeight_ = height;
-  return true;
+bool SdlHost::Send(SDL_Surface& surface) {
+  if (rects_.empty()) return true;
+  if (!OrderOf(surface.format->format)) {
+    for (const SDL_Rect& r : rects_) {
+      const int pitch = surface.w * int(sizeof(Pixel32));
+      const Pixel32* from = canvas_.data() + ptrdiff_t(r.y) * surface.w + r.x;
+      auto* to = static_cast<uint8_t*>(surface.pixels) + ptrdiff_t(r.y) * surface.pitch + r.x * surface.format->BytesPerPixel;
+      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, pitch, surface.format->format, to, surface.pitch);
+    }
+  }
+  return SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size())) == 0;
 }
 
 }  // namespace host

@@ -3,12 +3,18 @@
 // host's keyboard and mouse as the PC's, the console bell on the sound output. One thread:
 // the program calls in as machine time passes, and the host sleeps in its event wait
 // whenever the program is ahead of the wall clock.
+//
+// The window's own surface takes the frames, scaled by the host itself: only the rows that
+// changed are converted, scaled and sent.
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "host/frame.h"
 #include "host/live_host.h"
+#include "host/scaler.h"
 #include "host/sdl/bell.h"
 
 namespace host {
@@ -41,14 +47,29 @@ class SdlHost : public LiveHost {
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void HandleText(const char* text);
   void MovePointer(int x, int y);
-  // Puts the program's screen into the texture; false when the texture cannot take it.
-  bool Upload(const pc::Pc& pc);
-  bool FitTexture(int width, int height);
+  void SleepUntil(double wall, double until);
+  // The part of the window surface that is on the screen, in pixels.
+  std::pair<int, int> DrawingSize(const SDL_Surface& surface) const;
+  // Draws the changed rows of `pc`'s screen, or all of it after the window changed, adding
+  // the rectangles it drew to rects_.
+  void Draw(SDL_Surface& surface, pc::Pc* pc);
+  // Sends what the frame drew to the window; false when it could not.
+  bool Send(SDL_Surface& surface);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0, textureHeight_ = 0;
+  bool wholeNext_ = true;    // the next frame draws the whole window: it was exposed, resized
+  std::pair<int, int> size_;         // the size the window was last drawn for
+  std::pair<int, int> surfaceSize_;  // and the size of its surface then
+  bool wholeMultiples_ = false;
+  ComposedScreen screen_;
+  Scaler scaler_;
+  // Where the surface's pixel format is not one the scaler writes, frames are drawn here and
+  // converted as they are sent.
+  std::vector<Pixel32> canvas_;
+  std::vector<SDL_Rect> rects_;  // what the frame being drawn changed
+  bool inputNow_ = false;     // input came during this call of the program into the host
+  bool answerDue_ = false;    // input came since the last frame: the program's answer is shown at once
+  double nextInputCheck_ = 0; // while the program runs, input is looked at by then
   AudioBell bell_;
   bool bellOpened_ = false;
   bool programShown_ = false;  // a frame of the program's screen has been presented

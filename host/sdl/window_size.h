@@ -1,0 +1,15 @@
+#pragma once
+// The window's size as the window system has it, where SDL may not know it: without a window
+// manager (or with one that refuses) a full-screen request leaves an X window as it was,
+// while SDL takes it for the size of the screen.
+#include <SDL.h>
+
+#include <optional>
+#include <utility>
+
+namespace host {
+
+// Width and height in pixels, or nothing where the window system is not X.
+std::optional<std::pair<int, int>> SystemWindowSize(SDL_Window* window);
+
+}  // namespace host
