@@ -1,10 +1,30 @@
 #include "host/sdl/bell.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
 namespace host {
+
+namespace {
+
+extern "C" void IgnoreAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+// alsa-lib reports every step of a failed search for a sound card on standard error, and a
+// machine without sound is no fault: the bell is optional. So when SDL picks the audio driver
+// itself, the library is loaded first with its reports dropped; SDL then finds it loaded.
+// It stays loaded, so that the handler stays valid.
+void QuietenAlsa() {
+  if (SDL_getenv("SDL_AUDIODRIVER")) return;  // a driver the user names reports as it will
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!alsa) return;
+  using Report = void (*)(const char*, int, const char*, int, const char*, ...);
+  const auto setHandler = reinterpret_cast<int (*)(Report)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(IgnoreAlsaReport);
+}
+
+}  // namespace
 
 void BellTone::Fill(std::span<int16_t> out) {
   const double step = bell::kPitchHz / sampleRate_;
@@ -24,6 +44,7 @@ AudioBell::~AudioBell() {
 
 bool AudioBell::Open() {
   // On its own: a failing audio driver must not keep the window from opening.
+  QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   audioStarted_ = true;
   SDL_AudioSpec want{}, have{};

@@ -7,6 +7,7 @@
 
 #include "host/keys.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/sdl/window_icon.h"
 #include "host/sdl/window_size.h"
 
 namespace host {
@@ -29,6 +30,30 @@ bool ShowsNothing(const char* driver) {
   if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   return !asked || std::strstr(asked, driver) == nullptr;
+}
+
+// Whether a Wayland display could be reached. Without XDG_RUNTIME_DIR (or a socket named by
+// an absolute path or handed over) it cannot, and libwayland, asked all the same, says so on
+// standard error.
+bool WaylandReachable() {
+  if (SDL_getenv("WAYLAND_SOCKET")) return true;
+  const char* display = SDL_getenv("WAYLAND_DISPLAY");
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  return (display && display[0] == '/') || (runtime && runtime[0] == '/');
+}
+
+// Starts SDL's video with the first of its drivers that starts, in SDL's own order, leaving
+// out Wayland's where no Wayland display can be reached. A driver the user names is SDL's to
+// take.
+bool StartVideo() {
+  if (SDL_getenv("SDL_VIDEODRIVER") || WaylandReachable()) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (std::strcmp(driver, "wayland") == 0) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  }
+  return false;
 }
 
 // The largest whole-number multiple of 640x480 that fits the desktop.
@@ -70,7 +95,7 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::Open(std::string& error) {
   constexpr const char* kHeadless = "use korvel-replay to run KORVEL without a display";
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartVideo()) {
     error = std::string("no display to open a window on (") + SDL_GetError() + "); " + kHeadless;
     return false;
   }
@@ -87,6 +112,7 @@ bool SdlHost::Open(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  SetWindowIcon(window_);
   SDL_SetWindowMinimumSize(window_, kLogicalWidth / 2, kLogicalHeight / 2);
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)

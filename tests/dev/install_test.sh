@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # The packages `./dev run` needs, every one installed.
-build_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev zlib1g-dev libgtest-dev libbenchmark-dev console-data)
+build_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev zlib1g-dev libgtest-dev libbenchmark-dev console-data librsvg2-bin)
 
 stub() {  # stub NAME BODY: a stand-in command in the case's bin/
   printf '#!/bin/bash\nstate=%q\n%s\n' "$case_dir/state" "$2" > "$case_dir/bin/$1"

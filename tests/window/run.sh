@@ -20,8 +20,9 @@ timeout=${KORVEL_WINDOW_TIMEOUT:-15}  # seconds that any one expected state may 
 export SDL_AUDIODRIVER=dummy  # no sound device needed
 unset SDL_VIDEODRIVER         # the X display, never a driver that shows nothing
 
-for tool in Xvfb xdotool xwininfo import convert; do
-  command -v "$tool" >/dev/null || { echo "window test: $tool is missing (packages xvfb xdotool x11-utils imagemagick)"; exit 1; }
+for tool in Xvfb xdotool xwininfo xprop import convert rsvg-convert; do
+  command -v "$tool" >/dev/null ||
+    { echo "window test: $tool is missing (packages xvfb xdotool x11-utils imagemagick librsvg2-bin)"; exit 1; }
 done
 rm -rf "$out"
 mkdir -p "$out"
@@ -167,6 +168,19 @@ expect_end() {
   echo "  ended with status 0"
 }
 
+# The window's icon is KORVEL's drawn resistor: packaging/korvel.svg drawn at 64x64, which the
+# window gives as _NET_WM_ICON, its width and height and then a number 0xAARRGGBB a pixel.
+expect_icon() {
+  local expected actual
+  expected=$(rsvg-convert --width 64 --height 64 "$root/packaging/korvel.svg" | convert png:- -depth 8 rgba:- |
+    od -An -v -tu1 | awk '{ for (i = 1; i <= NF; i++) { v[n % 4] = $i; if (++n % 4 == 0)
+      printf "%.0f\n", ((v[3] * 256 + v[0]) * 256 + v[1]) * 256 + v[2] } }')
+  actual=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n')
+  [ "$actual" = $'64\n64\n'"$expected" ] ||
+    fail "$run_name: the window's icon is not packaging/korvel.svg at 64x64 ($(head -c 60 <<<"${actual//$'\n'/ }")...)"
+  echo "  icon: the drawn resistor"
+}
+
 # The pointer over the centre of the mode's pixel (x, y), in the 640x480 mode.
 pointer_to() {
   local point
@@ -229,6 +243,7 @@ message_line=(skip 464 471)  # the scrolling message line, at its own place in e
 
 start whole-run
 expect_opening_scale
+expect_icon
 expect title 320x200 "${title_checks[@]}"
 focus
 key x
@@ -296,6 +311,33 @@ start terminated
 expect title 320x200 "${title_checks[@]}"
 kill -TERM "$korvel_pid"
 expect_end 1
+
+# --- e. a quiet start ---------------------------------------------------------------------------
+
+# Without a display: one line that says so, and exit status 2.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR "$korvel" >"$out/no-display.log" 2>&1 || status=$?
+[ "$status" = 2 ] && [ "$(wc -l <"$out/no-display.log")" = 1 ] && grep -q '^korvel: no display to open a window on' "$out/no-display.log" ||
+  fail "no-display: korvel ended with status $status and said: $(cat "$out/no-display.log")"
+echo "no-display: one line, exit status 2"
+
+# A machine without sound, SDL choosing its audio driver itself: ALSA has no card (an empty
+# configuration) and no sound server answers. The window starts and ends without a line on
+# standard error; the bell is tried once the first frame is up, before the title's key.
+unset SDL_AUDIODRIVER
+: >"$out/no-sound-card.conf"
+export ALSA_CONFIG_PATH="$out/no-sound-card.conf" PULSE_SERVER="unix:$out/no-sound-server" PIPEWIRE_REMOTE="$out/no-sound-server"
+start no-sound
+expect title 320x200 "${title_checks[@]}"
+focus
+key x
+expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+"$probe" close "$window"
+expect_end 1
+[ ! -s "$out/no-sound.log" ] || fail "no-sound: korvel wrote to standard error: $(head -n 3 "$out/no-sound.log")"
+echo "  nothing on standard error"
+unset ALSA_CONFIG_PATH PULSE_SERVER PIPEWIRE_REMOTE
+export SDL_AUDIODRIVER=dummy
 
 # --- d. full screen, and a window of another shape ------------------------------------------------
 
