@@ -9,6 +9,7 @@
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/window_icon.h"
 #include "host/sdl/window_size.h"
+#include "host/window_place.h"
 
 namespace host {
 
@@ -56,11 +57,13 @@ bool StartVideo() {
   return false;
 }
 
-// The largest whole-number multiple of 640x480 that fits the desktop.
-int OpeningScale() {
+// Where the window opens: all of it on the desktop's usable area (OpeningPlace), or at
+// 640x480 in the middle of the screen when the desktop does not say what that area is.
+Area OpeningWindow() {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / SdlHost::kLogicalWidth, usable.h / SdlHost::kLogicalHeight));
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SdlHost::kLogicalWidth, SdlHost::kLogicalHeight};
+  return OpeningPlace({usable.x, usable.y, usable.w, usable.h}, SdlHost::kLogicalWidth, SdlHost::kLogicalHeight);
 }
 
 // How the window surface reaches the screen. On X the window system's own shared-memory
@@ -104,16 +107,15 @@ bool SdlHost::Open(std::string& error) {
     return false;
   }
   ChooseSurfaceBacking();
-  const int scale = OpeningScale();
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kLogicalWidth * scale,
-                             kLogicalHeight * scale,
+  const Area place = OpeningWindow();
+  window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_ || !SDL_GetWindowSurface(window_)) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
   SetWindowIcon(window_);
-  SDL_SetWindowMinimumSize(window_, kLogicalWidth / 2, kLogicalHeight / 2);
+  SDL_SetWindowMinimumSize(window_, std::min(kLogicalWidth / 2, place.width), std::min(kLogicalHeight / 2, place.height));
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
     frames_.SetInterval(1.0 / mode.refresh_rate);

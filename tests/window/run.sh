@@ -40,12 +40,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# start_display WIDTHxHEIGHT: a virtual screen of that size, for the programs started next.
+start_display() {
+  : >"$out/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+  [ -s "$out/display" ] || { echo "window test: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+  export DISPLAY=":$(cat "$out/display")"
+}
+
+stop_display() {
+  kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+
 # A screen that a 2x window fits with room to spare: the window must open at scale 2.
-Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || { echo "window test: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$out/display")"
+start_display 1400x1100
 
 fail() {
   echo "window test FAILED: $*"
@@ -130,6 +141,19 @@ expect_opening_scale() {
   scale=$((sw / 640 < sh / 480 ? sw / 640 : sh / 480))
   [ "${geometry#*,*,}" = "$((640 * scale)),$((480 * scale))" ] ||
     fail "$run_name: on a ${sw}x$sh screen the window should open at $((640 * scale))x$((480 * scale)), not ${geometry#*,*,}"
+}
+
+# On a screen smaller than 640x480 the window opens all on it, at 4:3, as large as fits.
+expect_on_small_screen() {
+  local x y w h sw sh
+  IFS=, read -r x y w h <<<"$geometry"
+  read -r sw sh < <(xwininfo -root | sed -n 's/.*Width: *//p; s/.*Height: *//p' | paste -sd' ')
+  [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$sw" ] && [ $((y + h)) -le "$sh" ] ||
+    fail "$run_name: on a ${sw}x$sh screen the window at $geometry is not all on the screen"
+  [ $((w * 3)) -eq $((h * 4)) ] || fail "$run_name: the window's ${w}x$h is not 4:3"
+  [ $((w + 4)) -gt "$sw" ] || [ $((h + 3)) -gt "$sh" ] ||
+    fail "$run_name: on a ${sw}x$sh screen a ${w}x$h window is smaller than what fits"
+  echo "  all on the ${sw}x$sh screen, at ${w}x$h"
 }
 
 # expect NAME MODE CHECK...: captures the screen until the window shows what the checks of
@@ -384,5 +408,14 @@ key q
 expect_end 3
 kill "$wm_pid"
 wm_pid=""
+
+# --- e. a screen smaller than the picture --------------------------------------------------------
+
+stop_display
+start_display 600x400
+start small-screen
+expect_on_small_screen
+kill -TERM "$korvel_pid"
+expect_end 1
 
 echo "window test passed"
