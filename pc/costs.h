@@ -2,7 +2,7 @@
 // How much machine time the program's work costs. This table is the only place where the
 // program's pace is set: a headless run and a window run spend exactly these amounts, so
 // the same input gives the same screens at the same machine times on any computer.
-#include "pc/clock.h"
+#include "pc/cycles.h"
 
 namespace pc {
 

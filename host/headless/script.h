@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "pc/clock.h"
+#include "pc/cycles.h"
 #include "pc/keyboard.h"
 
 namespace host {

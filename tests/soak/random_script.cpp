@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/clock.h"
+#include "pc/cycles.h"
 
 namespace {
 
