@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "app/shared.h"
-#include "host/keys.h"
 #include "screen/display.h"
 #include "screen/keyboard.h"
 #include "screen/program.h"
@@ -15,39 +14,35 @@ namespace {
 
 using testing_support::TestMachine;
 
+// A key goes down; a modifier alone gives no event.
 void Press(pc::Pc& pc, std::optional<pc::KeyEvent> event) {
   pc.keyboard.KeyDown();
   if (event) pc.keyboard.Push(*event);
 }
 
-std::optional<pc::KeyEvent> Named(host::NamedKey key, host::Modifiers m = {}) {
-  return host::TranslateKey({.named = key}, m);
-}
-
+// Events as the BIOS of a US keyboard reports them: character code, scan code.
 TEST(PollKey, GivesOneCharacterOrZeroAndTheScanCode) {
-  using host::NamedKey;
   struct Case {
-    std::optional<pc::KeyEvent> event;
+    pc::KeyEvent event;
     std::string text;
   };
   const Case cases[] = {
-      {host::CharacterEvent('q'), "q"},
-      {host::CharacterEvent('Q'), "Q"},
-      {Named(NamedKey::Enter), "\r"},
-      {Named(NamedKey::Esc), "\x1b"},
-      {Named(NamedKey::F1), std::string{'\0', 59}},
-      {Named(NamedKey::Up), std::string{'\0', 72}},  // reported with 224 by the cursor block
-      {Named(NamedKey::F12, {.alt = true}), std::string{'\0', char(140)}},
-      {Named(NamedKey::Tab, {.shift = true}), std::string{'\0', 15}},
-      {Named(NamedKey::Left, {.ctrl = true}), std::string{'\0', 115}},
-      {host::TranslateKey({.character = 'x'}, {.alt = true}), std::string{'\0', 45}},
-      {Named(NamedKey::Up, {.ctrl = true}), ""},  // not a key of the classic set
-      {Named(NamedKey::Left, {.alt = true}), ""},
-      {pc::KeyEvent{224, 0}, "\xe0"},  // the character alpha, not a key of the cursor block
+      {{'q', 16}, "q"},
+      {{'Q', 16}, "Q"},
+      {{13, 28}, "\r"},                                 // Enter
+      {{27, 1}, "\x1b"},                                // Esc
+      {{0, 59}, std::string{'\0', 59}},                 // F1
+      {{224, 72}, std::string{'\0', 72}},               // Up, reported with 224 by the cursor block
+      {{0, 140}, std::string{'\0', char(140)}},         // Alt+F12
+      {{0, 15}, std::string{'\0', 15}},                 // Shift+Tab
+      {{224, 115}, std::string{'\0', 115}},             // Ctrl+Left
+      {{0, 45}, std::string{'\0', 45}},                 // Alt+X
+      {{224, 141}, ""},                                // Ctrl+Up: not a key of the classic set
+      {{0, 155}, ""},                                  // Alt+Left, likewise
+      {{224, 0}, "\xe0"},  // the character alpha, not a key of the cursor block
   };
   for (const Case& c : cases) {
     TestMachine m;
-    ASSERT_TRUE(c.event.has_value()) << c.text;
     Press(m.pc, c.event);
     EXPECT_EQ(screen::PollKey(), c.text);
     EXPECT_EQ(screen::PollKey(), "");
@@ -56,7 +51,7 @@ TEST(PollKey, GivesOneCharacterOrZeroAndTheScanCode) {
 
 TEST(PollKey, ModifierAloneGivesNothing) {
   TestMachine m;
-  Press(m.pc, Named(host::NamedKey::Shift));
+  Press(m.pc, std::nullopt);
   EXPECT_EQ(screen::PollKey(), "");
   EXPECT_EQ(m.pc.keyboard.keyDowns(), 1u);
 }
@@ -84,7 +79,7 @@ TEST(SleepSeconds, CountsTicksFromTheNextTick) {
 
 TEST(SleepSeconds, AKeyGoingDownEndsItAndStaysInTheBuffer) {
   TestMachine m;
-  m.At(Seconds(1.0), [](pc::Pc& pc) { Press(pc, host::CharacterEvent('z')); });
+  m.At(Seconds(1.0), [](pc::Pc& pc) { Press(pc, pc::KeyEvent{'z', 44}); });
   screen::SleepSeconds(2);
   EXPECT_NEAR(pc::CyclesToSeconds(m.pc.clock.Now()), 1.0, 0.001);
   EXPECT_EQ(screen::PollKey(), "z");
@@ -92,7 +87,7 @@ TEST(SleepSeconds, AKeyGoingDownEndsItAndStaysInTheBuffer) {
 
 TEST(SleepSeconds, ShiftAloneEndsItWithNothingInTheBuffer) {
   TestMachine m;
-  m.At(Seconds(0.5), [](pc::Pc& pc) { Press(pc, Named(host::NamedKey::Shift)); });
+  m.At(Seconds(0.5), [](pc::Pc& pc) { Press(pc, std::nullopt); });
   screen::SleepSeconds(4);
   EXPECT_NEAR(pc::CyclesToSeconds(m.pc.clock.Now()), 0.5, 0.001);
   EXPECT_EQ(screen::PollKey(), "");
@@ -100,7 +95,7 @@ TEST(SleepSeconds, ShiftAloneEndsItWithNothingInTheBuffer) {
 
 TEST(SleepSeconds, AKeyWaitingBeforeThePauseDoesNotShortenIt) {
   TestMachine m;
-  Press(m.pc, host::CharacterEvent('a'));
+  Press(m.pc, pc::KeyEvent{'a', 30});
   screen::SleepSeconds(2);
   EXPECT_GT(pc::CyclesToSeconds(m.pc.clock.Now()), 1.9);
   EXPECT_EQ(screen::PollKey(), "a");
@@ -108,7 +103,7 @@ TEST(SleepSeconds, AKeyWaitingBeforeThePauseDoesNotShortenIt) {
 
 TEST(SleepSeconds, WithoutATickLimitOnlyAKeyEndsIt) {
   TestMachine m;
-  m.At(Seconds(100), [](pc::Pc& pc) { Press(pc, Named(host::NamedKey::Esc)); });
+  m.At(Seconds(100), [](pc::Pc& pc) { Press(pc, pc::KeyEvent{27, 1}); });
   screen::SleepSeconds(0);
   EXPECT_NEAR(pc::CyclesToSeconds(m.pc.clock.Now()), 100, 0.001);
 }
@@ -156,23 +151,58 @@ TEST(Random, NegativeArgumentReseedsFromItsBits) {
   EXPECT_EQ(screen::RandomUnit(-3.0f), a);
 }
 
-TEST(ResetProgramState, ClearsEveryVariableButKeepsTheGenerator) {
+TEST(ResetProgramState, RunsTheProgramsResetAndRestartsTheColourTableButKeepsTheGenerator) {
   TestMachine m;
-  app::vars.bandStep = 3;
-  app::vars.valueText = "47";
-  app::vars.messagePos = 12;
-  app::vars.lineAX = 5;
-  screen::SetProgramVariablesReset([] { app::vars = app::ProgramVariables{}; });
+  static int resets = 0;
+  resets = 0;
+  screen::SetProgramVariablesReset([] { ++resets; });
   screen::Services().colourTableNext = 7;
   screen::RandomUnit(1.0f);
   const uint32_t state = screen::Services().randomState;
   screen::ResetProgramState();
-  EXPECT_EQ(app::vars.bandStep, 0);
-  EXPECT_EQ(app::vars.valueText, "");
-  EXPECT_EQ(app::vars.messagePos, 0);
-  EXPECT_EQ(app::vars.lineAX, 0);
+  EXPECT_EQ(resets, 1);
   EXPECT_EQ(screen::Services().colourTableNext, 0);
   EXPECT_EQ(screen::Services().randomState, state);
+}
+
+// Every program variable is zero or empty after the reset that the program names at start;
+// messagePos, 1 at start, is 0 after it too.
+TEST(ResetProgramState, ClearsEveryProgramVariable) {
+  using app::ProgramVariables;
+  const std::pair<const char*, float ProgramVariables::*> reals[] = {
+      {"tunnelShade", &ProgramVariables::tunnelShade}, {"tunnelInset", &ProgramVariables::tunnelInset},
+      {"pulseLevel", &ProgramVariables::pulseLevel},   {"pulseStep", &ProgramVariables::pulseStep},
+      {"entryNumber", &ProgramVariables::entryNumber}, {"colourNumber", &ProgramVariables::colourNumber},
+      {"frameInset", &ProgramVariables::frameInset},   {"bandStep", &ProgramVariables::bandStep},
+      {"parsedValue", &ProgramVariables::parsedValue}, {"messagePos", &ProgramVariables::messagePos},
+      {"messageTick", &ProgramVariables::messageTick}, {"delayCount", &ProgramVariables::delayCount},
+      {"lineAX", &ProgramVariables::lineAX},           {"lineAY", &ProgramVariables::lineAY},
+      {"lineBX", &ProgramVariables::lineBX},           {"lineBY", &ProgramVariables::lineBY},
+      {"stepAX", &ProgramVariables::stepAX},           {"stepAY", &ProgramVariables::stepAY},
+      {"stepBX", &ProgramVariables::stepBX},           {"stepBY", &ProgramVariables::stepBY},
+      {"lineColour", &ProgramVariables::lineColour},
+  };
+  const std::pair<const char*, int16_t ProgramVariables::*> integers[] = {
+      {"mouseButtons", &ProgramVariables::mouseButtons}, {"cursorX", &ProgramVariables::cursorX},
+      {"cursorY", &ProgramVariables::cursorY},           {"pickedColour", &ProgramVariables::pickedColour},
+      {"leftPresses", &ProgramVariables::leftPresses},   {"rightPresses", &ProgramVariables::rightPresses},
+  };
+  const std::pair<const char*, screen::Text ProgramVariables::*> texts[] = {
+      {"colourName", &ProgramVariables::colourName},       {"entryLabel", &ProgramVariables::entryLabel},
+      {"keyText", &ProgramVariables::keyText},             {"valueText", &ProgramVariables::valueText},
+      {"toleranceText", &ProgramVariables::toleranceText}, {"messageText", &ProgramVariables::messageText},
+      {"messageWindow", &ProgramVariables::messageWindow},
+  };
+  TestMachine m;
+  app::StartProgramVariables();
+  EXPECT_EQ(app::vars.messagePos, 1);
+  for (const auto& [name, real] : reals) app::vars.*real = 3.5f;
+  for (const auto& [name, integer] : integers) app::vars.*integer = 7;
+  for (const auto& [name, text] : texts) app::vars.*text = "47";
+  screen::ResetProgramState();
+  for (const auto& [name, real] : reals) EXPECT_EQ(app::vars.*real, 0.0f) << name;
+  for (const auto& [name, integer] : integers) EXPECT_EQ(app::vars.*integer, 0) << name;
+  for (const auto& [name, text] : texts) EXPECT_EQ(app::vars.*text, "") << name;
 }
 
 TEST(EndProgram, RestoresTheStartModeAndExitsWithZero) {

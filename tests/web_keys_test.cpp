@@ -1,25 +1,20 @@
-// The web page's keys: what the DOM reports for a key going down must give the same PC
-// keyboard events as the window gives for that key.
+// The web page's keys: what the DOM reports for a key going down gives the PC keyboard's
+// event for that key, character code and scan code as the BIOS of a US keyboard reports them.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/keys.h"
 #include "host/web/dom_keys.h"
 
 namespace {
 
 using host::Modifiers;
-using host::NamedKey;
-
-std::optional<pc::KeyEvent> Named(NamedKey key, Modifiers m = {}) { return host::TranslateKey({.named = key}, m); }
-std::optional<pc::KeyEvent> Chord(char key, Modifiers m) { return host::TranslateKey({.character = key}, m); }
 
 std::string Describe(const std::optional<pc::KeyEvent>& e) {
   return e ? std::to_string(e->character) + "/" + std::to_string(e->scan) : "none";
 }
 
-TEST(DomKeys, GiveTheWindowsEvents) {
+TEST(DomKeys, GiveThePcKeyboardsEvents) {
   struct Case {
     const char* key;
     const char* code;
@@ -31,21 +26,23 @@ TEST(DomKeys, GiveTheWindowsEvents) {
       {"Q", "KeyQ", {.shift = true}, pc::KeyEvent{'Q', 16}},
       {" ", "Space", {}, pc::KeyEvent{' ', 57}},
       {"Enter", "Enter", {}, pc::KeyEvent{13, 28}},
-      {"Escape", "Escape", {}, Named(NamedKey::Esc)},
-      {"Backspace", "Backspace", {}, Named(NamedKey::Backspace)},
-      {"Tab", "Tab", {.shift = true}, Named(NamedKey::Tab, {.shift = true})},
+      {"Escape", "Escape", {}, pc::KeyEvent{27, 1}},
+      {"Backspace", "Backspace", {}, pc::KeyEvent{8, 14}},
+      {"Tab", "Tab", {.shift = true}, pc::KeyEvent{0, 15}},  // Shift+Tab is an extended key
+      // The cursor block of an enhanced keyboard reports character code 224.
       {"ArrowUp", "ArrowUp", {}, pc::KeyEvent{224, 72}},
-      {"ArrowLeft", "ArrowLeft", {.ctrl = true}, Named(NamedKey::Left, {.ctrl = true})},
-      {"PageDown", "PageDown", {}, Named(NamedKey::PgDn)},
-      {"Delete", "Delete", {}, Named(NamedKey::Del)},
-      {"Insert", "Insert", {}, Named(NamedKey::Ins)},
+      {"ArrowLeft", "ArrowLeft", {.ctrl = true}, pc::KeyEvent{224, 115}},
+      {"PageDown", "PageDown", {}, pc::KeyEvent{224, 81}},
+      {"Delete", "Delete", {}, pc::KeyEvent{224, 83}},
+      {"Insert", "Insert", {}, pc::KeyEvent{224, 82}},
       {"F1", "F1", {}, pc::KeyEvent{0, 59}},
-      {"F12", "F12", {.alt = true}, Named(NamedKey::F12, {.alt = true})},
-      // Ctrl and Alt chords go by the physical key: Ctrl+Q on a French layout's A key.
-      {"a", "KeyQ", {.ctrl = true}, Chord('q', {.ctrl = true})},
+      {"F12", "F12", {.alt = true}, pc::KeyEvent{0, 140}},
+      // Ctrl and Alt chords go by the physical key: Ctrl+Q (DC1) on a French layout's A key.
+      {"a", "KeyQ", {.ctrl = true}, pc::KeyEvent{17, 16}},
       {"x", "KeyX", {.alt = true}, pc::KeyEvent{0, 45}},
-      // AltGr types the layout's character; other characters come in code page 437.
-      {"@", "Digit2", {.ctrl = true, .alt = true}, host::CharacterEvent('@')},
+      // AltGr types the layout's character, with the scan code of the US key that has it
+      // (Shift+2 for @); other characters come in code page 437, without a scan code.
+      {"@", "Digit2", {.ctrl = true, .alt = true}, pc::KeyEvent{'@', 3}},
       {"\xc3\xa9", "Digit2", {}, pc::KeyEvent{0x82, 0}},
   };
   for (const Case& c : cases) {

@@ -240,39 +240,54 @@ using testing_support::ExpectedScreen;
 using testing_support::ExpectedText;
 using testing_support::MatchesExpected;
 
-// The workbench as drawn at the start of a cycle, in drawing order, outside the picture of
-// the resistor and the moving text of the message line.
+// The workbench at the start of a cycle as its user sees it, outside the picture of the
+// resistor and the moving text of the message line: every text as it reads, every line and
+// swatch where it stands.
 ExpectedScreen FirstCycle() {
   ExpectedScreen s;
+  // The three nested rectangles of the workbench frame, and the one around the help lines.
   for (const ExpectedBox& b : {ExpectedBox{0, 50, 639, 350, 14}, ExpectedBox{3, 53, 636, 347, 4},
-                               ExpectedBox{6, 56, 633, 344, 15}})
+                               ExpectedBox{6, 56, 633, 344, 15}, ExpectedBox{0, 389, 639, 410, 6}})
     s.Paint(b);
-  s.Paint(ExpectedText{1, 33, 15, "KORVEL v1.5"});
-  s.Paint(ExpectedText{5, 16, 4, "Read a 4-band resistor: click its colours band by band"});
-  s.Paint(ExpectedBox{0, 389, 639, 410, 6});
-  s.Paint(ExpectedText{50, 2, 9, "Left button picks colors - Right button restarts program - Q key exits program"});
-  s.Paint(ExpectedText{51, 16, 12, "F key speeds up program - S key slows down program"});
-  for (int i = 1; i <= 124; i += 3) s.Paint(ExpectedBox{i, 460, 639 - i, 474, 6});
-  const std::pair<int, const char*> entries[] = {
-      {0, "Black  -"}, {6, "Brown  -"}, {4, "Red   -"}, {12, "Orange -"}, {14, "Yellow -"},
-      {2, "Green  -"}, {1, "Blue   -"}, {5, "Violet -"}, {8, "Gray   -"}, {15, "White  -"},
-      {14, "Gold   -"}, {7, "Silver -"}, {11, "None   -"},
+  // The message frame: two lines along pixel rows 460 and 474, and strokes every third pixel
+  // at either end.
+  for (const int y : {460, 474}) s.Paint(ExpectedBox{1, y, 638, y, 6});
+  for (int x = 1; x <= 124; x += 3) s.Paint(ExpectedBox{x, 460, x, 474, 6});
+  for (int x = 515; x <= 638; x += 3) s.Paint(ExpectedBox{x, 460, x, 474, 6});
+  const ExpectedText texts[] = {
+      {1, 33, 15, "KORVEL v1.5"},
+      {5, 16, 4, "Read a 4-band resistor: click its colours band by band"},
+      {50, 2, 9, "Left button picks colors - Right button restarts program - Q key exits program"},
+      {51, 16, 12, "F key speeds up program - S key slows down program"},
+      {40, 4, 2, "Current action--->"},
+      {40, 22, 14, "Click left button on color of first band"},
   };
-  for (int k = 1; k <= 13; ++k) {
-    const auto& [colour, name] = entries[k - 1];
-    s.Paint(ExpectedText{8 + 2 * k, 3, colour, name});
-    if (k <= 10) s.Paint(ExpectedText{8 + 2 * k, 13, colour, "(" + std::to_string(k - 1) + ")"});
-    s.Paint(ExpectedBox{82, 52 + 16 * k, 90, 67 + 16 * k, colour, true});
+  for (const ExpectedText& t : texts) s.Paint(t);
+  // The colour list: each name in its own colour from column 3 with its label at column 13,
+  // beside a 9x16 swatch; Black reads in white, its swatch black on black.
+  struct ListEntry {
+    int row, colour;
+    const char* name;
+    const char* label;
+    int swatchColour, swatchTop;
+  };
+  const ListEntry list[] = {
+      {10, 15, "Black -", "(0)", 0, 68},     {12, 6, "Brown  -", "(1)", 6, 84},    {14, 4, "Red   -", "(2)", 4, 100},
+      {16, 12, "Orange -", "(3)", 12, 116},  {18, 14, "Yellow -", "(4)", 14, 132}, {20, 2, "Green  -", "(5)", 2, 148},
+      {22, 1, "Blue   -", "(6)", 1, 164},    {24, 5, "Violet -", "(7)", 5, 180},   {26, 8, "Gray   -", "(8)", 8, 196},
+      {28, 15, "White  -", "(9)", 15, 212},  {30, 14, "Gold   -", "", 14, 228},    {32, 7, "Silver -", "", 7, 244},
+      {34, 11, "None   -", "", 11, 260},
+  };
+  for (const ListEntry& e : list) {
+    s.Paint(ExpectedText{e.row, 3, e.colour, e.name});
+    s.Paint(ExpectedText{e.row, 13, e.colour, e.label});
+    s.Paint(ExpectedBox{82, e.swatchTop, 90, e.swatchTop + 15, e.swatchColour, true});
   }
-  s.Paint(ExpectedText{10, 3, 15, "Black -"});
-  s.Paint(ExpectedText{10, 13, 15, "(0)"});
-  const ExpectedText labels[] = {
-      {25, 20, 2, "1st Significant Color ="}, {26, 20, 2, "2nd Significant Color ="}, {27, 25, 2, "Multiplier Color ="},
-      {28, 26, 2, "Tolerance Color ="},       {29, 27, 2, "Resistor Value ="},        {30, 25, 2, "Tolerance Rating ="},
-  };
-  for (const ExpectedText& t : labels) s.Paint(t);
-  s.Paint(ExpectedText{40, 4, 2, "Current action--->"});
-  s.Paint(ExpectedText{40, 22, 14, "Click left button on color of first band"});
+  // The result labels, in green, each ending with its "=" in column 42.
+  int row = 25;
+  for (const std::string label : {"1st Significant Color =", "2nd Significant Color =", "Multiplier Color =",
+                                  "Tolerance Color =", "Resistor Value =", "Tolerance Rating ="})
+    s.Paint(ExpectedText{row++, 43 - int(label.size()), 2, label});
   return s;
 }
 

@@ -1,0 +1,66 @@
+// What a key going down in the window does: the window's own Alt+Enter, the PC keyboard's
+// events of the named keys and of Ctrl and Alt chords (as the BIOS of a US keyboard reports
+// them), and which keys leave their character to the text input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/sdl/sdl_keys.h"
+
+namespace {
+
+std::string Describe(const host::KeyDownAction& a) {
+  std::string s = a.toggleFullScreen ? "full screen" : "-";
+  s += a.dropText ? ", text dropped" : ", text typed";
+  if (a.event) s += ", " + std::to_string(a.event->character) + "/" + std::to_string(a.event->scan);
+  return s;
+}
+
+TEST(SdlKeys, ActOnKeyDown) {
+  struct Case {
+    SDL_Keycode key;
+    Uint16 modifiers;
+    bool toggleFullScreen, dropText;
+    std::optional<pc::KeyEvent> event;
+  };
+  const Case cases[] = {
+      {SDLK_RETURN, KMOD_NONE, false, false, pc::KeyEvent{13, 28}},
+      {SDLK_KP_ENTER, KMOD_NONE, false, false, pc::KeyEvent{13, 28}},
+      {SDLK_RETURN, KMOD_LALT, true, true, std::nullopt},  // the window's, never the program's
+      {SDLK_KP_ENTER, KMOD_RALT, true, true, std::nullopt},
+      {SDLK_RETURN, KMOD_LCTRL, false, false, pc::KeyEvent{10, 28}},
+      {SDLK_ESCAPE, KMOD_NONE, false, false, pc::KeyEvent{27, 1}},
+      {SDLK_BACKSPACE, KMOD_NONE, false, false, pc::KeyEvent{8, 14}},
+      {SDLK_TAB, KMOD_LSHIFT, false, false, pc::KeyEvent{0, 15}},
+      {SDLK_F1, KMOD_NONE, false, false, pc::KeyEvent{0, 59}},
+      {SDLK_F1, KMOD_RSHIFT, false, false, pc::KeyEvent{0, 84}},
+      {SDLK_F12, KMOD_LALT, false, false, pc::KeyEvent{0, 140}},
+      {SDLK_UP, KMOD_NONE, false, false, pc::KeyEvent{224, 72}},
+      {SDLK_LEFT, KMOD_LCTRL, false, false, pc::KeyEvent{224, 115}},
+      {SDLK_DELETE, KMOD_NONE, false, false, pc::KeyEvent{224, 83}},
+      // Printable keys are typed by the text input, with the layout, Shift and Caps Lock.
+      {SDLK_q, KMOD_NONE, false, false, std::nullopt},
+      {SDLK_q, KMOD_LSHIFT, false, false, std::nullopt},
+      {SDLK_q, KMOD_CAPS, false, false, std::nullopt},
+      // Ctrl or Alt alone makes a chord of the key, and its text is dropped.
+      {SDLK_q, KMOD_LCTRL, false, true, pc::KeyEvent{17, 16}},
+      {SDLK_x, KMOD_LALT, false, true, pc::KeyEvent{0, 45}},
+      {SDLK_1, KMOD_RALT, false, true, pc::KeyEvent{0, 120}},
+      {SDLK_1, KMOD_LCTRL, false, true, std::nullopt},  // no such chord on a PC
+      {233, KMOD_LCTRL, false, true, std::nullopt},     // a layout's own key (é)
+      {SDLK_LCTRL, KMOD_LCTRL, false, true, std::nullopt},
+      // Ctrl with Alt, or AltGr, is how some layouts type characters: the text input has them.
+      {SDLK_q, KMOD_LCTRL | KMOD_LALT, false, false, std::nullopt},
+      {SDLK_q, KMOD_RALT | KMOD_MODE, false, false, std::nullopt},
+      {SDLK_LSHIFT, KMOD_LSHIFT, false, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SDL_Keysym key{};
+    key.sym = c.key;
+    key.mod = c.modifiers;
+    const host::KeyDownAction expected{.toggleFullScreen = c.toggleFullScreen, .dropText = c.dropText, .event = c.event};
+    EXPECT_EQ(Describe(host::ActOnKeyDown(key)), Describe(expected)) << SDL_GetKeyName(c.key) << " with " << c.modifiers;
+  }
+}
+
+}  // namespace
