@@ -5,8 +5,9 @@
 #include "host/bell_tone.h"
 
 // The page's side lives in page.js, which the build puts in front of the program's script.
-EM_JS(void, korvel_present, (const uint8_t* rgba, int width, int height), {
-  korvelPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+EM_JS(void, korvel_request_paint, (), { korvelPage.requestPaint(); });
+EM_JS(void, korvel_paint_rows, (const uint8_t* rgba, int width, int height, int top, int bottom), {
+  korvelPage.paint(HEAPU8.subarray(rgba + top * width * 4, rgba + bottom * width * 4), width, height, top, bottom);
 });
 EM_JS(void, korvel_bell, (double hz, double seconds, double level), { korvelPage.bell(hz, seconds, level); });
 EM_JS(int, korvel_hidden, (), { return document.hidden ? 1 : 0; });
@@ -17,7 +18,10 @@ EM_JS(void, korvel_show_end, (const char* line), { korvelPage.ended(UTF8ToString
 
 namespace host::page {
 
-void Present(const uint8_t* rgba, int width, int height) { korvel_present(rgba, width, height); }
+void RequestPaint() { korvel_request_paint(); }
+void Paint(const uint8_t* rgba, int width, int height, int top, int bottom) {
+  korvel_paint_rows(rgba, width, height, top, bottom);
+}
 void Bell() { korvel_bell(bell::kPitchHz, bell::kLengthSeconds, bell::kLevel); }
 double WallSeconds() { return emscripten_get_now() / 1000.0; }
 bool Hidden() { return korvel_hidden() != 0; }

@@ -5,8 +5,12 @@
 
 namespace host::page {
 
-// Paints a frame of width x height RGBA pixels on the canvas, resizing it to the mode.
-void Present(const uint8_t* rgba, int width, int height);
+// Asks for the program's PaintFrame in the page's next animation frame (once, however often
+// it is asked before then).
+void RequestPaint();
+// Paints rows `top` to `bottom` (exclusive) of a frame of width x height RGBA pixels on the
+// canvas, resizing it to the mode; the rest of the canvas keeps what it shows.
+void Paint(const uint8_t* rgba, int width, int height, int top, int bottom);
 // Sounds the bell, once the page has had a user gesture; silent before.
 void Bell();
 // The page's monotonic clock, in seconds.

@@ -9,7 +9,8 @@ var korvelPage = (function () {
   const canvas = document.getElementById('screen');
   const display = document.getElementById('display');
   const context = canvas.getContext('2d', {alpha: false});
-  let image = null;
+  let image = null;  // the frame as the canvas shows it
+  let paintWanted = false;  // an animation frame is asked for
   let audio = null;  // made at the page's first user gesture: browsers allow sound only then
   let running = false;  // from the program's start to its end, the page's keys are its own
   let visibleWaiters = [];
@@ -218,15 +219,24 @@ var korvelPage = (function () {
   }
 
   return {
-    present(pixels, width, height) {
+    requestPaint() {
+      if (paintWanted) return;
+      paintWanted = true;
+      requestAnimationFrame(() => {
+        paintWanted = false;
+        Module._korvel_paint();
+      });
+    },
+    // `rows` holds rows `top` to `bottom` of the frame; the image keeps the others as painted.
+    paint(rows, width, height, top, bottom) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
         image = null;
       }
       if (!image) image = context.createImageData(width, height);
-      image.data.set(pixels);
-      context.putImageData(image, 0, 0);
+      image.data.set(rows, top * width * 4);
+      context.putImageData(image, 0, 0, 0, top, width, bottom - top);
     },
     // The console bell: a square wave of `hz` for `seconds`, at `level` of full scale.
     bell(hz, seconds, level) {

@@ -12,12 +12,15 @@ namespace {
 // Input is looked at about once per millisecond of machine time. Unlike the window, the page
 // need not space these out to wake less often: kMinSleep sees to that.
 constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 1000;
-constexpr double kFrameInterval = 1.0 / 60;  // a changed screen is painted at most this often
-constexpr double kMaxBusy = 1.0 / 60;        // a program that is behind still yields this often
+// The page paints in its own animation frames, asked for whenever the program yields; the
+// live host's frame schedule would only wake the program for nothing, so its interval is
+// longer than any run.
+constexpr double kFrameInterval = 1e9;
+constexpr double kMaxBusy = 1.0 / 60;  // a program that is behind still yields this often
 // The program sleeps only when it is this far ahead of the wall clock, so that a page that
-// waits wakes a hundred times a second rather than at every millisecond; input ends a sleep
-// at once.
-constexpr double kMinSleep = 0.010;
+// waits wakes about once a display frame rather than at every millisecond; input ends a
+// sleep at once.
+constexpr double kMinSleep = 1.0 / 60;
 
 }  // namespace
 
@@ -26,17 +29,19 @@ WebHost::WebHost() : LiveHost(kFrameInterval) {}
 void WebHost::Started(pc::Pc& pc) {
   LiveHost::Started(pc);
   input_.clear();
+  paintedState_.Forget();
+  screen_ = ComposedScreen();
   lastYield_ = WallNow();
 }
 
 // The last screen stays on the canvas.
-void WebHost::Ended(pc::Pc&) { Present(WallNow()); }
+void WebHost::Ended(pc::Pc&) { PaintFrame(); }
 
 // A hidden page stops the machine: the pacer then ties machine time to the wall clock afresh.
 pc::Cycles WebHost::Reach(pc::Cycles now) {
   TakeInput();
   if (page::Hidden()) {
-    Present(WallNow());
+    RequestPaintIfChanged();  // painted once the page shows again
     page::WaitUntilVisible();
   }
   YieldIfBusy(WaitUntil(DueAt(now), kMinSleep));
@@ -45,7 +50,9 @@ pc::Cycles WebHost::Reach(pc::Cycles now) {
 
 double WebHost::WallNow() { return page::WallSeconds(); }
 
+// Every yield lets the page paint what the program drew since the last one.
 void WebHost::Sleep(int ms) {
+  RequestPaintIfChanged();
   page::Sleep(ms);
   lastYield_ = WallNow();
 }
@@ -81,13 +88,26 @@ void WebHost::Apply(const PageInput& input) {
   }
 }
 
+// A frame falls due: the page paints it at its next animation frame, with the screen as it
+// is then.
 void WebHost::Present(double wall) {
-  const pc::Pc& pc = *machine();
-  const int width = pc.video.width(), height = pc.video.height();
-  frame_.resize(size_t(width) * size_t(height));
-  ComposeScreen(pc.video, pc.mouse, ChannelOrder::Abgr, frame_.data(), width);
-  page::Present(reinterpret_cast<const uint8_t*>(frame_.data()), width, height);
-  frames_.Presented(wall, &pc);
+  page::RequestPaint();
+  frames_.Presented(wall, machine());
+}
+
+void WebHost::RequestPaintIfChanged() {
+  if (machine() && paintedState_.Differs(machine()->video, machine()->mouse)) page::RequestPaint();
+}
+
+// Brings the composed screen up to date and hands the page the bands of rows that changed
+// (the title's two pulsing lines are two bands, not the whole picture between them).
+void WebHost::PaintFrame() {
+  pc::Pc* pc = machine();
+  if (!pc || !paintedState_.Differs(pc->video, pc->mouse)) return;
+  const std::vector<ComposedScreen::Band>& bands = screen_.Update(pc->video, pc->mouse, ChannelOrder::Abgr, false);
+  paintedState_.Take(pc->video, pc->mouse);
+  const auto* rgba = reinterpret_cast<const uint8_t*>(screen_.pixels());
+  for (const auto& [first, last] : bands) page::Paint(rgba, screen_.width(), screen_.height(), first, last + 1);
 }
 
 void WebHost::Bell(pc::Cycles) { page::Bell(); }

@@ -1,11 +1,14 @@
 #pragma once
 // Runs the program in a web page: machine time follows the wall clock as in the window, the
 // program yields to the browser whenever it is ahead (Asyncify) and at least once a frame
-// when it is behind, the page's keys and pointer reach the PC, and the canvas is painted
-// whenever the screen or the cursor changed. A hidden page holds the machine still.
+// when it is behind, and the page's keys and pointer reach the PC. The canvas is painted in
+// the browser's animation frames, at most once each and only when the screen or the cursor
+// changed, with the rows that changed: the screen as it stands when the program yields. A
+// hidden page holds the machine still.
 #include <cstdint>
 #include <vector>
 
+#include "host/frame.h"
 #include "host/live_host.h"
 #include "host/web/dom_keys.h"
 
@@ -26,6 +29,10 @@ class WebHost : public LiveHost {
   void QueuePointer(double fractionX, double fractionY);
   void QueueButton(int button, bool down);
 
+  // Paints the canvas, if the screen changed since it was last painted; the page calls this in
+  // its animation frame.
+  void PaintFrame();
+
  private:
   struct PageInput {
     enum class Kind { Key, Pointer, Button } kind;
@@ -45,9 +52,12 @@ class WebHost : public LiveHost {
   void Queue(const PageInput& input);
   void Apply(const PageInput& input);
   void YieldIfBusy(double wall);
+  // Asks the page for an animation frame when the screen changed since the last paint.
+  void RequestPaintIfChanged();
 
   std::vector<PageInput> input_;
-  std::vector<Pixel32> frame_;
+  ComposedScreen screen_;     // as the canvas shows it
+  ShownFrame paintedState_;  // what it was composed from
   double lastYield_ = 0;  // wall seconds
 };
 

@@ -41,6 +41,9 @@ EMSCRIPTEN_KEEPALIVE void korvel_pointer(double fractionX, double fractionY) { H
 // A driver button (0 left, 1 right) going down or up.
 EMSCRIPTEN_KEEPALIVE void korvel_button(int button, int down) { Host().QueueButton(button, down != 0); }
 
+// The page's animation frame: time to paint what changed.
+EMSCRIPTEN_KEEPALIVE void korvel_paint() { Host().PaintFrame(); }
+
 }  // extern "C"
 
 int main() {

@@ -2,7 +2,7 @@
 // time from navigation to the full title on the canvas, at full speed, with the CPU slowed
 // down as on a phone, and offline from the page's cache; and what the page costs in CPU while
 // the title waits for a key, while the workbench waits for a click, and in a hidden tab.
-import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
@@ -15,10 +15,10 @@ const kCpuSeconds = 5;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 
-function sizes() {
+function sizes(root) {
   let plain = 0, gzipped = 0;
-  for (const name of readdirSync(site)) {
-    const data = readFileSync(join(site, name));
+  for (const name of readdirSync(root)) {
+    const data = readFileSync(join(root, name));
     const packed = gzipSync(data, {level: 9}).length;
     console.log(`  ${name.padEnd(18)} ${kib(data.length).padStart(10)}  gzip ${kib(packed).padStart(10)}`);
     plain += data.length;
@@ -69,13 +69,20 @@ async function loadToTitle(url, title, {throttle = 1, offline = false} = {}) {
   return `median ${sorted[kLoads >> 1].toFixed(0)} ms (${times.map((t) => t.toFixed(0)).join(', ')} ms)`;
 }
 
-// Counts the frames the page paints, and lets the measurement hide the page: headless
-// Chromium keeps every tab visible, so document.hidden is made to answer as a background tab's.
+// Counts the frames the page paints (the animation frames or other tasks in which it puts
+// pixels on the canvas, however many bands it puts), and lets the measurement hide the page:
+// headless Chromium keeps every tab visible, so document.hidden is made to answer as a
+// background tab's.
 function countPaintsAndHide() {
   window.korvelPaints = 0;
+  let painting = false;
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    ++window.korvelPaints;
+    if (!painting) {
+      painting = true;
+      ++window.korvelPaints;
+      setTimeout(() => (painting = false));
+    }
     return put.apply(this, args);
   };
   window.korvelHide = (hidden) => {
@@ -107,41 +114,31 @@ async function cost(browser, cdp, seconds) {
   await sleep(seconds * 1000);
   const end = {ticks: browserTicks(browser.profile), task: await task(), paints: await paints(), wall: Date.now()};
   const wall = (end.wall - start.wall) / 1000;
-  return `browser ${((end.ticks - start.ticks) / wall).toFixed(1)}% of a core, page main thread ` +
-         `${((100 * (end.task - start.task)) / wall).toFixed(1)}%, ${((end.paints - start.paints) / wall).toFixed(1)} frames/s`;
+  return {browser: (end.ticks - start.ticks) / wall, main: (100 * (end.task - start.task)) / wall,
+          frames: (end.paints - start.paints) / wall};
 }
 
-// Opens `url` in a fresh browser and lets `steps` report the cost of what it shows.
+// Opens `url` in a fresh browser and lets `steps` measure the cost of what it shows; returns
+// the figures by what was shown.
 async function measurePage(url, steps) {
   const browser = await openBrowser();
+  const figures = new Map();
   try {
     await browser.page.addInitScript(countPaintsAndHide);
     await browser.page.goto(url);
     await sleep(1000);
     const cdp = await browser.context.newCDPSession(browser.page);
     await cdp.send('Performance.enable');
-    const say = async (what, seconds) => console.log(`${what}, ${seconds} s: ${await cost(browser, cdp, seconds)}`);
+    const say = async (what, seconds) => figures.set(`${what}, ${seconds} s`, await cost(browser, cdp, seconds));
     await steps(say, browser.page);
   } finally {
     await browser.close();
   }
+  return figures;
 }
 
-const dir = mkdtempSync(join(tmpdir(), 'korvel-measure-'));
-const server = await serve();
-try {
-  console.log('files of the page:');
-  sizes();
-
-  replay(dir, 'wait 1s\nshot title.png\n');
-  const title = shot(dir, 'title', titleStable);
-  console.log(`load to the full title on the canvas, ${kLoads} fresh browsers each:`);
-  console.log(`  from the server: ${await loadToTitle(server.url, title)}`);
-  console.log(`  from the server, CPU 4x slower: ${await loadToTitle(server.url, title, {throttle: 4})}`);
-  console.log(`  offline from the cache, CPU 4x slower: ${await loadToTitle(server.url, title, {throttle: 4, offline: true})}`);
-
-  await measurePage('about:blank', async (say) => say('a blank page, for comparison', kCpuSeconds));
-  await measurePage(server.url, async (say, page) => {
+async function waitingCosts(url) {
+  return measurePage(url, async (say, page) => {
     await say('the title waiting for a key (its lines pulse)', kCpuSeconds);
     await page.keyboard.press('x');
     await sleep(300);
@@ -155,7 +152,50 @@ try {
     await sleep(500);
     await say('the workbench shown again', kCpuSeconds);
   });
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+const describe = (runs, key) =>
+  `browser ${median(runs.map((r) => r.get(key).browser)).toFixed(1)}% of a core, page main thread ` +
+  `${median(runs.map((r) => r.get(key).main)).toFixed(1)}%, ${median(runs.map((r) => r.get(key).frames)).toFixed(1)} frames/s`;
+
+// The sites measured: this build, and the reference build named on the command line, if any,
+// taken in turns so that both see the same load of the machine.
+const reference = process.argv[2];
+const sites = [{name: 'this build', root: site}];
+if (reference) sites.push({name: `the reference ${reference}`, root: reference});
+const kRounds = reference ? 3 : 1;
+
+const dir = mkdtempSync(join(tmpdir(), 'korvel-measure-'));
+const servers = [];
+try {
+  for (const s of sites) servers.push(await serve(s.root));
+  replay(dir, 'wait 1s\nshot title.png\n');
+  const title = shot(dir, 'title', titleStable);
+  for (const [i, s] of sites.entries()) {
+    const url = servers[i].url;
+    console.log(`${s.name}, files of the page:`);
+    sizes(s.root);
+    console.log(`load to the full title on the canvas, ${kLoads} fresh browsers each:`);
+    console.log(`  from the server: ${await loadToTitle(url, title)}`);
+    console.log(`  from the server, CPU 4x slower: ${await loadToTitle(url, title, {throttle: 4})}`);
+    if (existsSync(join(s.root, 'sw.js')))
+      console.log(`  offline from the cache, CPU 4x slower: ${await loadToTitle(url, title, {throttle: 4, offline: true})}`);
+  }
+
+  const blank = [];
+  const runs = sites.map(() => []);
+  for (let round = 0; round < kRounds; ++round) {
+    blank.push(await measurePage('about:blank', async (say) => say('a blank page, for comparison', kCpuSeconds)));
+    for (const [i] of sites.entries()) runs[i].push(await waitingCosts(servers[i].url));
+  }
+  console.log(`CPU, the median of ${kRounds} fresh browsers each:`);
+  for (const key of blank[0].keys()) console.log(`  ${key}: ${describe(blank, key)}`);
+  for (const [i, s] of sites.entries()) {
+    console.log(`  ${s.name}:`);
+    for (const key of runs[i][0].keys()) console.log(`    ${key}: ${describe(runs[i], key)}`);
+  }
 } finally {
-  server.close();
+  servers.forEach((server) => server.close());
   rmSync(dir, {recursive: true, force: true});
 }
