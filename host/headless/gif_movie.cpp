@@ -132,10 +132,7 @@ void GifMovie::Sample(const pc::Video& video, const pc::MouseDriver& mouse, int6
 void GifMovie::Compose(const pc::Video& video, const pc::MouseDriver& mouse) {
   current_.width = video.width(), current_.height = video.height();
   current_.pixels.resize(size_t(video.width()) * size_t(video.height()));
-  ConvertFrame(video, ToPixels32(video.palette(), video.paletteSize(), ChannelOrder::Argb), current_.pixels.data(),
-               video.width());
-  if (mouse.cursorShown())
-    DrawCursor(current_.pixels.data(), video.width(), video.width(), video.height(), mouse.x(), mouse.y());
+  ComposeScreen(video, mouse, ChannelOrder::Argb, current_.pixels.data(), video.width());
 }
 
 // The smallest rectangle that holds every pixel that differs from the screen shown; all of
