@@ -28,6 +28,8 @@ const char* KindOf(mode_t mode) {
   return "not a regular file";
 }
 
+fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
 struct Target {
   fs::path path;                       // where the bytes go: the file, or where its links lead
   std::optional<mode_t> permissions;   // those of the regular file there now, if there is one
@@ -52,10 +54,8 @@ Target Examine(const std::string& file) {
       const std::string what = target.path == fs::path(file) ? file : file + " leads to " + target.path.string() + ", which";
       target.problem = what + " is " + KindOf(about.st_mode) + ", not a file: left as it is";
     }
-  } else if (errno != ENOENT) {
-    target.problem = CannotWrite(file, errno);
-  } else if (std::error_code error; !fs::is_directory(fs::absolute(target.path).parent_path(), error)) {
-    target.problem = "no folder " + fs::absolute(target.path).parent_path().string() + " for " + file;
+  } else if (errno != ENOENT || ::stat(FolderOf(target.path).c_str(), &about) != 0) {
+    target.problem = CannotWrite(file, errno);  // a missing folder, or no right to look
   }
   return target;
 }
@@ -67,36 +67,49 @@ mode_t NewFilePermissions() {
   return 0666 & ~mask;
 }
 
-bool WriteAll(int fd, std::span<const unsigned char> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    bytes = bytes.subspan(size_t(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> ReplaceFileProblem(const std::string& file) { return Examine(file).problem; }
 
-void ReplaceFile(const std::string& file, std::span<const unsigned char> bytes) {
+ReplacementFile::ReplacementFile(const std::string& file) : file_(file) {
   const Target target = Examine(file);
   if (target.problem) throw std::runtime_error(*target.problem);
-
-  const fs::path folder = target.path.has_parent_path() ? target.path.parent_path() : fs::path(".");
-  std::string temporary = (folder / ".korvel-XXXXXX").string();
-  const int fd = ::mkstemp(temporary.data());
+  target_ = target.path.string();
+  temporary_ = (FolderOf(target.path) / ".korvel-XXXXXX").string();
+  const int fd = ::mkstemp(temporary_.data());
   if (fd < 0) throw std::runtime_error(CannotWrite(file, errno));
-  const bool written = ::fchmod(fd, target.permissions.value_or(NewFilePermissions())) == 0 && WriteAll(fd, bytes) &&
-                       ::fsync(fd) == 0;
-  const int error = errno;
-  if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), target.path.c_str()) != 0) {
-    const int reason = written ? errno : error;
-    ::unlink(temporary.c_str());
-    throw std::runtime_error(CannotWrite(file, reason));
+  if (::fchmod(fd, target.permissions.value_or(NewFilePermissions())) != 0 || !(stream_ = ::fdopen(fd, "wb"))) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temporary_.c_str());
+    throw std::runtime_error(CannotWrite(file, error));
   }
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (!stream_) return;
+  std::fclose(stream_);
+  ::unlink(temporary_.c_str());
+}
+
+void ReplacementFile::Commit() {
+  errno = 0;
+  const bool written = std::fflush(stream_) == 0 && !std::ferror(stream_) && ::fsync(::fileno(stream_)) == 0;
+  const int error = errno ? errno : EIO;
+  const bool closed = std::fclose(stream_) == 0;
+  stream_ = nullptr;
+  if (!written || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const int reason = written ? errno : error;
+    ::unlink(temporary_.c_str());
+    throw std::runtime_error(CannotWrite(file_, reason));
+  }
+}
+
+void ReplaceFile(const std::string& file, std::span<const unsigned char> bytes) {
+  ReplacementFile replacement(file);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), replacement.stream()) != bytes.size())
+    throw std::runtime_error(CannotWrite(file, errno));
+  replacement.Commit();
 }
 
 }  // namespace host

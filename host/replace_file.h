@@ -1,21 +1,45 @@
 #pragma once
-// Files that a host writes on request (screen shots), replaced whole or not at all.
+// Files that a host writes on request (screen shots, movies), replaced whole or not at all.
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 
 namespace host {
 
-// Why `file` cannot be written by ReplaceFile, if it cannot be: its folder is missing, or it
-// is (or its symbolic link leads to) something other than a regular file, such as a device,
-// a FIFO, a socket or a folder, which is left as it is.
+// Why `file` cannot be written in place, if it cannot be: its folder is missing, or it is
+// (or its symbolic link leads to) something other than a regular file, such as a device, a
+// FIFO, a socket or a folder, which is left as it is.
 std::optional<std::string> ReplaceFileProblem(const std::string& file);
 
-// Writes `bytes` as the whole of `file`. They go to a new file of a unique name in the
-// target's folder, made only for this (never a name that may be someone's), which is synced
-// and then renamed over the target: a reader sees the old file or the new one, and a failure
-// leaves the old one. A symbolic link is followed and the file it leads to replaced; a file
-// replaced keeps its permissions. Throws std::runtime_error naming `file` and the reason.
+// A file written to take the place of `file` once it is complete. It is made beside the
+// target with a unique name, only for this (never a name that may be someone's), and put in
+// its place, synced, by Commit(): a reader sees the old file or the whole new one, and a
+// failure or an end before Commit() leaves the old one and removes the new. A symbolic link
+// is followed and the file it leads to replaced; a file replaced keeps its permissions.
+class ReplacementFile {
+ public:
+  // Throws std::runtime_error naming `file` and the reason (ReplaceFileProblem, or the
+  // system's).
+  explicit ReplacementFile(const std::string& file);
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  std::FILE* stream() const { return stream_; }
+
+  // Puts the written file in the place of `file`. Throws std::runtime_error naming it and
+  // the reason.
+  void Commit();
+
+ private:
+  std::string file_;
+  std::string target_;     // the file replaced: `file`, or where its links lead
+  std::string temporary_;  // the new file's name while it is written
+  std::FILE* stream_ = nullptr;
+};
+
+// Writes `bytes` as the whole of `file`, through a ReplacementFile.
 void ReplaceFile(const std::string& file, std::span<const unsigned char> bytes);
 
 }  // namespace host

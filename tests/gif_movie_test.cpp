@@ -131,7 +131,7 @@ TEST_F(GifMovieTest, AChangeShowsOnlyItsRectangleAndWaitsForTheSecondStep) {
     EXPECT_EQ(movie.Look(video, mouse, StepStart(5)), StepStart(6));
     video.Set(600, 400, 0);  // and taken back before it was shown
     EXPECT_EQ(movie.Look(video, mouse, StepStart(6)), StepStart(7));
-    EXPECT_FALSE(fs::exists(file));  // until it is finished, the movie is FILE.part
+    EXPECT_FALSE(fs::exists(file));  // until it is finished, the movie has a name of its own
     movie.Finish(video, mouse, StepStart(20) - 1);
   }
   EXPECT_FALSE(fs::exists(dir_ / "a.gif.part"));

@@ -91,7 +91,7 @@ TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
       {"mouse 10\n", ":1: mouse takes two coordinates"},
       {"mouse 1e3 4\n", ":1: mouse coordinates must be whole numbers"},
       {"click middle\n", ":1: click takes a button"},
-      {"shot no/such/folder/a.png\n", ":1: no folder"},
+      {"shot no/such/folder/a.png\n", ":1: cannot write no/such/folder/a.png: No such file or directory"},
       {"shot\n", ":1: shot takes a file name"},
       {"", ": the script is empty"},
       {std::string("wait 1s\n\x89PNG\r\n\x1a\n\0\0\0", 19), ":2: not a line of text"},
@@ -219,10 +219,16 @@ TEST_F(ReplayCli, ALogThatCannotBeWrittenFailsTheRun) {
 
 TEST_F(ReplayCli, AMovieIsWrittenOnlyAsARegularFile) {
   Write("script.txt", "wait 1s\n");
+  Write("run.gif.part", "mine");  // the user's, whatever its name says
   const Result made = Run("--gif run.gif --gif-scale 2 script.txt");
   EXPECT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(ReadFile(dir_ / "run.gif").substr(0, 6), "GIF89a");
   EXPECT_EQ(Run("--gif run.gif script.txt").status, 0);  // a file there already is replaced
+  EXPECT_EQ(ReadFile(dir_ / "run.gif.part"), "mine");
+  const std::string longest = std::string(251, 'm') + ".gif";  // 255 bytes
+  EXPECT_EQ(Run("--gif " + longest + " script.txt").status, 0);
+  EXPECT_EQ(ReadFile(dir_ / longest).substr(0, 6), "GIF89a");
+  EXPECT_EQ(FilesBesidesScripts(), 3u) << "a temporary file was left";
 
   ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
   fs::create_directory(dir_ / "folder");
@@ -363,17 +369,27 @@ TEST_F(ReplayCli, AShotReplacesOnlyFilesAndLeavesEverythingElseAlone) {
   if (!notMade.empty()) GTEST_SKIP() << "could not be made here: " << ::testing::PrintToString(notMade);
 }
 
-// A shot that cannot be written stops the run with the line, the file and the system's reason.
+// A shot that cannot be written stops the run with the line, the file and the system's
+// reason, and leaves nothing behind.
 TEST_F(ReplayCli, AShotThatCannotBeWrittenNamesTheLineTheFileAndTheReason) {
   fs::create_directory(dir_ / "read-only");
   fs::permissions(dir_ / "read-only", fs::perms(0555));
-  Write("script.txt", "wait 1s\n# a comment\nshot read-only/a.png\nwait 1s\n");
-  // Permissions do not hold back root: the run is then made as nobody.
+  // Permissions do not hold back root: that run is then made as nobody.
   const std::string asUser = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  const Result r = RunShell(asUser + kReplay + " script.txt");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "korvel-replay: script.txt:3: cannot write read-only/a.png: Permission denied\n");
-  EXPECT_TRUE(fs::is_empty(dir_ / "read-only"));
+  const struct {
+    std::string before, file, reason;
+  } cases[] = {
+      {asUser, "read-only/a.png", "Permission denied"},
+      {"trap '' XFSZ; ulimit -f 1; ", "big.png", "File too large"},  // a shot of the title is 1941 bytes
+  };
+  for (const auto& c : cases) {
+    Write("script.txt", "wait 1s\n# a comment\nshot " + c.file + "\nwait 1s\n");
+    const Result r = RunShell(c.before + kReplay + " script.txt");
+    EXPECT_EQ(r.status, 2) << c.file;
+    EXPECT_EQ(r.err, "korvel-replay: script.txt:3: cannot write " + c.file + ": " + c.reason + "\n");
+    EXPECT_TRUE(fs::is_empty(dir_ / "read-only"));
+    EXPECT_EQ(FilesBesidesScripts(), 1u) << "only the read-only folder";
+  }
 }
 
 }  // namespace

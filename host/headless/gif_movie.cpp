@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 #include <unordered_map>
+
+#include "host/output_file.h"
 
 namespace host {
 
@@ -46,17 +47,13 @@ int64_t StepAt(pc::Cycles now) { return (now * 100 + 49) / pc::kTimerHz; }
 pc::Cycles StepStart(int64_t step) { return (step * pc::kTimerHz + 50) / 100; }
 
 GifMovie::GifMovie(const std::string& file, int scale)
-    : file_(file), partFile_(file + ".part"), scale_(scale) {
+    : file_(file), scale_(scale) {
   if (scale < 1 || scale > kMaxScale) throw std::runtime_error("the scale of a GIF must be 1 to " + std::to_string(kMaxScale));
   CheckReplaceable(file_);
-  out_ = OpenOutputFile(partFile_);
+  out_.emplace(file_);
   int error = 0;
-  gif_ = EGifOpen(out_.get(), WriteToFile, &error);
-  if (!gif_) {
-    out_.reset();
-    std::remove(partFile_.c_str());
-    throw std::runtime_error("cannot write " + file_ + ": " + GifError(error));
-  }
+  gif_ = EGifOpen(out_->stream(), WriteToFile, &error);
+  if (!gif_) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error));
   EGifSetGifVersion(gif_, true);
   Check(EGifPutScreenDesc(gif_, kPictureWidth * scale_, kPictureHeight * scale_, 8, 0, nullptr), "screen");
   // Played over and over, as a picture on a page is.
@@ -69,10 +66,7 @@ GifMovie::GifMovie(const std::string& file, int scale)
 }
 
 GifMovie::~GifMovie() {
-  if (!gif_) return;
-  EGifCloseFile(gif_, nullptr);
-  out_.reset();
-  std::remove(partFile_.c_str());
+  if (gif_) EGifCloseFile(gif_, nullptr);
 }
 
 void GifMovie::Check(int result, const char* what) {
@@ -100,18 +94,9 @@ void GifMovie::Finish(const pc::Video& video, const pc::MouseDriver& mouse, pc::
   int error = 0;
   const int closed = EGifCloseFile(gif_, &error);
   gif_ = nullptr;
-  const bool flushed = std::fflush(out_.get()) == 0 && !std::ferror(out_.get());
-  const bool written = closed == GIF_OK && flushed && std::fclose(out_.release()) == 0;
-  try {
-    if (!written) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error));
-    CheckReplaceable(file_);
-    std::error_code renamed;
-    std::filesystem::rename(partFile_, file_, renamed);
-    if (renamed) throw std::runtime_error("cannot write " + file_ + ": " + renamed.message());
-  } catch (...) {
-    std::remove(partFile_.c_str());
-    throw;
-  }
+  if (closed != GIF_OK) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error));
+  CheckReplaceable(file_);
+  out_->Commit();
 }
 
 int64_t GifMovie::FirstUnseenStep() const { return lastCall_ < 0 ? 0 : StepAt(lastCall_) + 1; }

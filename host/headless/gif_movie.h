@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "host/frame.h"
-#include "host/output_file.h"
+#include "host/replace_file.h"
 #include "pc/clock.h"
 #include "pc/mouse_driver.h"
 #include "pc/video.h"
@@ -40,8 +40,9 @@ class GifMovie {
   static constexpr int kMaxScale = 8;
   static constexpr int64_t kMinFrameSteps = 2;
 
-  // Starts a movie of `scale` times 640x480 pixels. It is written to FILE.part and takes the
-  // place of `file` when it is finished. Throws std::runtime_error when it cannot be written.
+  // Starts a movie of `scale` times 640x480 pixels. It is written beside `file` under a name
+  // of its own and takes the place of `file` when it is finished (ReplacementFile). Throws
+  // std::runtime_error when it cannot be written.
   GifMovie(const std::string& file, int scale);
   ~GifMovie();  // an unfinished movie's file is removed
   GifMovie(const GifMovie&) = delete;
@@ -93,9 +94,9 @@ class GifMovie {
   void WriteControl(int delay, int transparent);
   void Check(int result, const char* what);
 
-  std::string file_, partFile_;
+  std::string file_;
   int scale_;
-  OutputFile out_;
+  std::optional<ReplacementFile> out_;  // the movie until it takes the place of file_
   ::GifFileType* gif_ = nullptr;
   Screen shown_, current_;
   ShownFrame looked_;  // what the last look composed, to skip a look at an unchanged screen
