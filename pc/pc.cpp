@@ -32,7 +32,9 @@ Pc& Current() { return *current; }
 CurrentPc::CurrentPc(Pc& pc) { current = &pc; }
 CurrentPc::~CurrentPc() { current = nullptr; }
 
-RunResult Run(Pc& pc, void (*program)()) {
+namespace {
+
+RunResult RunToItsEnd(Pc& pc, void (*program)()) {
   const CurrentPc attach(pc);
   try {
     program();
@@ -44,6 +46,14 @@ RunResult Run(Pc& pc, void (*program)()) {
     return {RunResult::End::Stopped, e.code, {}};
   }
   return {RunResult::End::Exited, 0, {}};
+}
+
+}  // namespace
+
+RunResult Run(Pc& pc, void (*program)()) {
+  RunResult result = RunToItsEnd(pc, program);
+  result.endedAt = pc.clock.Now();
+  return result;
 }
 
 }  // namespace pc

@@ -77,6 +77,7 @@ struct RunResult {
   enum class End { Exited, Failed, Stopped, HostFailed } end;
   int code = 0;         // the exit code, or the host's code when it stopped the run
   std::string message;  // what went wrong when the program or the host failed
+  Cycles endedAt = 0;   // the machine time at which the run ended
 };
 
 // Runs `program` on `pc` until it exits, fails or the host stops it.

@@ -29,9 +29,9 @@ void HeadlessHost::Apply(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
   switch (c.kind) {
     case Kind::Key:
-      // The modifiers of a chord go down first; only the last key gives the event.
-      for (int i = 1; i < c.keyDowns; ++i) KeyDown();
-      PressKey(c.event);
+      // The keys go down, a chord's modifiers first, and the last one gives the event.
+      for (int i = 0; i < c.keyDowns; ++i) KeyDown();
+      if (c.event) Type(*c.event);
       break;
     case Kind::Move: MoveMouse(c.x, c.y); break;
     case Kind::Press: SetButton(c.button, true); break;

@@ -26,19 +26,6 @@
 
 namespace {
 
-// Exactly HH:MM:SS.CC, two digits each.
-bool ParseClock(const std::string& text, int& hundredths) {
-  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return false;
-  const auto field = [&](size_t at) {
-    const char hi = text[at], lo = text[at + 1];
-    return hi >= '0' && hi <= '9' && lo >= '0' && lo <= '9' ? (hi - '0') * 10 + (lo - '0') : -1;
-  };
-  const int h = field(0), m = field(3), s = field(6), c = field(9);
-  if (h < 0 || m < 0 || s < 0 || c < 0 || h > 23 || m > 59 || s > 59) return false;
-  hundredths = ((h * 60 + m) * 60 + s) * 100 + c;
-  return true;
-}
-
 // "1 shot", "2 shots".
 std::string Counted(uint64_t n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
@@ -83,11 +70,15 @@ std::string TakeScale(std::string_view text, int& scale) {
 }
 
 // Checks the whole script, then runs it, reading it a second time.
-int Replay(const pc::MachineConfig& config, const std::string& scriptPath, const MovieRequest& movieRequest) {
+// The command line's clock, when it gives one, goes before the script's.
+int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string& scriptPath,
+           const MovieRequest& movieRequest) {
   try {
     host::ScriptFile file(scriptPath);
     std::istream in(&file);
-    host::CheckScript(in, file.name());
+    const host::ScriptMachine machine = host::CheckScript(in, file.name()).machine;
+    if (const std::optional<int> start = clock ? clock : machine.startTimeOfDay) config.startTimeOfDay = *start;
+    if (machine.noMouse) config.mouseInstalled = false;
     file.Rewind();
     host::ScriptReader reader(in, file.name());
     // The log goes out as it is made, so a run of any length holds none of it in memory.
@@ -114,6 +105,7 @@ int main(int argc, char** argv) {
   std::set_new_handler(OutOfMemory);
   pc::MachineConfig config;
   std::string scriptPath;
+  std::optional<int> clockGiven;
   MovieRequest movie;
   const host::CommandLine commandLine{
       .program = "korvel-replay",
@@ -125,9 +117,9 @@ int main(int argc, char** argv) {
                    .argument = "HH:MM:SS.CC",
                    .help = "start the machine's time of day there (default 12:00:00.00)",
                    .take = [&](std::string_view text) {
-                     return ParseClock(std::string(text), config.startTimeOfDay)
-                                ? std::string()
-                                : "--clock takes a time of day as HH:MM:SS.CC, not '" + std::string(text) + "'";
+                     clockGiven = host::ParseTimeOfDay(std::string(text));
+                     return clockGiven ? std::string()
+                                       : "--clock takes a time of day as HH:MM:SS.CC, not '" + std::string(text) + "'";
                    }},
                   {.name = "--gif",
                    .argument = "FILE",
@@ -153,5 +145,5 @@ int main(int argc, char** argv) {
     return *status;
   if (scriptPath.empty()) return host::RefuseCommandLine(commandLine, "no script given", std::cerr);
 
-  return Replay(config, scriptPath, movie);
+  return Replay(config, clockGiven, scriptPath, movie);
 }

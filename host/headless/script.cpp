@@ -1,6 +1,7 @@
 #include "host/headless/script.h"
 
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,14 @@ std::optional<int> ParseCoordinate(const std::string& text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size() || value < -32768 || value > 32767) return std::nullopt;
   return value;
+}
+
+// Exactly two hex digits.
+std::optional<uint8_t> ParseHexByte(const std::string& text) {
+  unsigned value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (text.size() != 2 || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return uint8_t(value);
 }
 
 std::optional<int> ParseButton(const std::string& text) {
@@ -112,6 +121,24 @@ std::optional<ScriptCommand> ParseKeyName(const std::string& name) {
   return key;
 }
 
+std::optional<int> ParseTimeOfDay(const std::string& text) {
+  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
+  const auto field = [&](size_t at) {
+    const char hi = text[at], lo = text[at + 1];
+    return hi >= '0' && hi <= '9' && lo >= '0' && lo <= '9' ? (hi - '0') * 10 + (lo - '0') : -1;
+  };
+  const int h = field(0), m = field(3), s = field(6), c = field(9);
+  if (h < 0 || m < 0 || s < 0 || c < 0 || h > 23 || m > 59 || s > 59) return std::nullopt;
+  return ((h * 60 + m) * 60 + s) * 100 + c;
+}
+
+std::string FormatTimeOfDay(int hundredths) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", hundredths / 360000 % 24, hundredths / 6000 % 60,
+                hundredths / 100 % 60, hundredths % 100);
+  return text;
+}
+
 ScriptReader::ScriptReader(std::istream& in, std::string name) : in_(*in.rdbuf()), name_(std::move(name)) {}
 
 std::string ScriptReader::AtLine(uint64_t line, const std::string& what) const {
@@ -158,6 +185,19 @@ std::optional<ScriptCommand> ScriptReader::ParseLine() {
   ScriptCommand c;
   c.at = now_;
   c.line = lineNumber_;
+  if (verb == "clock" || verb == "no-mouse") {
+    if (started_) throw Fail(verb + " sets the machine: it comes before the first wait or command");
+    if (verb == "no-mouse") {
+      if (w.size() != 1) throw Fail("no-mouse takes nothing after it");
+      machine_.noMouse = true;
+    } else {
+      const std::optional<int> time = w.size() == 2 ? ParseTimeOfDay(w[1]) : std::nullopt;
+      if (!time) throw Fail("clock takes a time of day as HH:MM:SS.CC");
+      machine_.startTimeOfDay = time;
+    }
+    return std::nullopt;
+  }
+  started_ = true;
   if (verb == "wait") {
     if (w.size() != 2) throw Fail("wait takes one duration, such as 250ms, 1.5s or 4773cycles");
     const auto d = ParseDuration(w[1]);
@@ -171,6 +211,14 @@ std::optional<ScriptCommand> ScriptReader::ParseLine() {
     if (!key) throw Fail("unknown key name '" + w[1] + "'");
     c.keyDowns = key->keyDowns;
     c.event = key->event;
+  } else if (verb == "keydown") {
+    if (w.size() != 1) throw Fail("keydown takes nothing after it");
+    c.keyDowns = 1;
+  } else if (verb == "keyevent") {
+    const std::optional<uint8_t> character = w.size() == 3 ? ParseHexByte(w[1]) : std::nullopt;
+    const std::optional<uint8_t> scan = w.size() == 3 ? ParseHexByte(w[2]) : std::nullopt;
+    if (!character || !scan) throw Fail("keyevent takes a character code and a scan code, two hex digits each: keyevent 71 10");
+    c.event = pc::KeyEvent{*character, *scan};
   } else if (verb == "mouse") {
     if (w.size() != 3) throw Fail("mouse takes two coordinates: mouse X Y");
     const auto x = ParseCoordinate(w[1]), y = ParseCoordinate(w[2]);
@@ -190,16 +238,17 @@ std::optional<ScriptCommand> ScriptReader::ParseLine() {
     if (c.file.empty()) throw Fail("shot takes a file name");
     if (const auto problem = ReplaceFileProblem(c.file)) throw Fail(*problem);
   } else {
-    throw Fail("unknown command '" + verb + "' (wait, key, mouse, press, release, click, shot)");
+    throw Fail("unknown command '" + verb +
+               "' (wait, key, keydown, keyevent, mouse, press, release, click, shot; clock and no-mouse first)");
   }
   return c;
 }
 
-pc::Cycles CheckScript(std::istream& in, const std::string& name) {
+ScriptSummary CheckScript(std::istream& in, const std::string& name) {
   ScriptReader reader(in, name);
   while (reader.Next()) {
   }
-  return reader.now();
+  return {reader.now(), reader.machine()};
 }
 
 }  // namespace host

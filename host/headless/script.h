@@ -4,9 +4,16 @@
 //   wait DURATION        run the program for that long (250ms, 1.5s, or 4773cycles of the
 //                        machine clock's 1193182 a second)
 //   key NAME             press and release a key (q, Q, ;, Enter, F1, Alt+x, Ctrl+Left ...)
+//   keydown              a key goes down that gives no event of its own
+//   keyevent CC SS       an event enters the keyboard buffer: character and scan code in hex
 //   mouse X Y            move the mouse to (X, Y) in the current mode's pixels
 //   press|release|click left|right
 //   shot FILE            write the screen as an indexed PNG
+//
+// and, before the first wait or command, the machine the script runs on:
+//
+//   clock HH:MM:SS.CC    the time of day it starts at
+//   no-mouse             it has no mouse driver
 //
 // Blank lines and lines starting with # are ignored; a UTF-8 byte order mark before the first
 // line is skipped. Commands between two waits happen at the same machine instant, in script
@@ -34,6 +41,12 @@ struct ScriptCommand {
   std::string file;                   // Shot
 };
 
+// The machine that a script asks for.
+struct ScriptMachine {
+  std::optional<int> startTimeOfDay;  // hundredths of a second since midnight
+  bool noMouse = false;
+};
+
 class ScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -53,6 +66,8 @@ class ScriptReader {
 
   // The machine time that the waits read so far add up to; at the end, the script's end.
   pc::Cycles now() const { return now_; }
+  // The machine asked for by the lines read so far.
+  const ScriptMachine& machine() const { return machine_; }
 
   // "NAME:LINE: " followed by `what`, for a message about a line of the script.
   std::string AtLine(uint64_t line, const std::string& what) const;
@@ -68,12 +83,22 @@ class ScriptReader {
   uint64_t lineNumber_ = 0;
   pc::Cycles now_ = 0;
   bool atEnd_ = false;
+  bool started_ = false;  // a wait or a command has been read: the machine is set
+  ScriptMachine machine_;
   std::optional<ScriptCommand> release_;  // the second half of a click
 };
 
 // Reads the whole script once, so that a bad line is refused before anything runs, and
-// returns the machine time at which it ends.
-pc::Cycles CheckScript(std::istream& in, const std::string& name);
+// returns the machine time at which it ends and the machine it asks for.
+struct ScriptSummary {
+  pc::Cycles end = 0;
+  ScriptMachine machine;
+};
+ScriptSummary CheckScript(std::istream& in, const std::string& name);
+
+// A time of day as exactly HH:MM:SS.CC, two digits a field, in hundredths since midnight.
+std::optional<int> ParseTimeOfDay(const std::string& text);
+std::string FormatTimeOfDay(int hundredths);
 
 // A key NAME of the script as the keys that go down and the event they give.
 std::optional<ScriptCommand> ParseKeyName(const std::string& name);

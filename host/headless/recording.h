@@ -1,0 +1,36 @@
+#pragma once
+// A recording of a run: a korvel-replay script of everything the PC received from its host
+// (keys going down, key events, mouse moves, presses and releases), each at the exact machine
+// time it came, with the waits between them in machine cycles, and the machine it ran on.
+// korvel-replay plays it back as the same run: the same screens and beeps at the same machine
+// times, and the same end. Each line is written and flushed as it comes, so a run cut short
+// leaves a script that plays back up to its last input.
+#include <string>
+
+#include "host/core.h"
+#include "host/output_file.h"
+#include "pc/pc.h"
+
+namespace host {
+
+class Recording {
+ public:
+  // Starts the recording in `file` for a machine of `config`. Throws std::runtime_error
+  // when the file cannot be written.
+  Recording(const std::string& file, const pc::MachineConfig& config);
+
+  // What the PC received at machine time `now`.
+  void Add(pc::Cycles now, const Input& input);
+  // The run ended: the script runs on to where it did.
+  void End(const pc::RunResult& result);
+
+ private:
+  void WaitUntil(pc::Cycles at);
+  void Write(const std::string& line);
+
+  std::string file_;
+  OutputFile out_;
+  pc::Cycles written_ = 0;  // the machine time that the script's waits add up to
+};
+
+}  // namespace host

@@ -1,0 +1,162 @@
+// A recording of a live run plays back as the same run: a stand-in for the window, called
+// every 4 ms of machine time as the window is, hands the PC input at the calls a user's
+// events would fall in; korvel-replay's host then plays the recording back and must give the
+// same log (every event at the same machine time), the same end and the same last screen.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/korvel.h"
+#include "host/core.h"
+#include "host/headless/headless_host.h"
+#include "host/headless/recording.h"
+#include "host/headless/script.h"
+#include "host/keys.h"
+#include "tests/support/replay_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Frame;
+
+std::string LogLine(pc::Cycles now, const std::string& what) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.6f ", pc::CyclesToSeconds(now));
+  return time + what + "\n";
+}
+
+// One thing a user does, at a wall time that machine time stands in for.
+struct Action {
+  double at;  // seconds
+  std::function<void(class LiveStandIn&)> act;
+};
+
+class LiveStandIn : public host::HostCore {
+ public:
+  LiveStandIn(std::vector<Action> actions, double closeAt) : actions_(std::move(actions)), closeAt_(closeAt) {}
+
+  pc::Cycles Reach(pc::Cycles now) override {
+    for (; next_ < actions_.size() && pc::SecondsToCycles(actions_[next_].at) <= now; ++next_) actions_[next_].act(*this);
+    if (now >= pc::SecondsToCycles(closeAt_)) throw pc::HostStop{0};
+    return now + pc::kTimerHz / 250;
+  }
+  void Bell(pc::Cycles now) override { log += LogLine(now, "beep"); }
+  void DisplayChanged(pc::Cycles now, const char* what) override { log += LogLine(now, what); }
+  void Ended(pc::Pc& pc) override { last = testing_support::CopyFrame(pc.video); }
+
+  // What a window gives for a key: the key going down, then its event from the text input or
+  // the key itself.
+  void Key(char character, host::Modifiers modifiers = {}) {
+    if (modifiers.shift) KeyDown();
+    if (modifiers.alt) KeyDown();
+    KeyDown();
+    if (const auto us = host::UsKeyOf(character))
+      if (const auto event = host::TranslateKey({.character = us->first}, modifiers)) Type(*event);
+  }
+  void Click(int x, int y, int button) {
+    MoveMouse(x, y);
+    SetButton(button, true);
+    MoveMouse(x, y);
+    SetButton(button, false);
+  }
+  using HostCore::MoveMouse;
+
+  std::string log;
+  Frame last;
+
+ private:
+  std::vector<Action> actions_;
+  size_t next_ = 0;
+  double closeAt_;
+};
+
+class PlaybackHost : public host::HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  Frame last;
+
+ private:
+  void Ended(pc::Pc& pc) override { last = testing_support::CopyFrame(pc.video); }
+};
+
+class RecordingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("korvel-recording-test-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the actions live with a recording, plays the recording back, and compares.
+  void RecordAndPlayBack(const std::vector<Action>& actions, double closeAt, pc::MachineConfig config,
+                         pc::RunResult::End expectedEnd) {
+    const fs::path file = dir_ / "run.replay";
+    LiveStandIn live(actions, closeAt);
+    host::Recording recording(file.string(), config);
+    live.WatchInput([&](pc::Cycles now, const host::Input& input) { recording.Add(now, input); });
+    const pc::RunResult liveResult = live.Run(config, app::KorvelMain);
+    recording.End(liveResult);
+    ASSERT_EQ(liveResult.end, expectedEnd) << liveResult.message;
+
+    std::ifstream in(file, std::ios::binary);
+    const host::ScriptSummary summary = host::CheckScript(in, "run.replay");
+    EXPECT_EQ(summary.machine.startTimeOfDay, config.startTimeOfDay);
+    EXPECT_EQ(summary.machine.noMouse, !config.mouseInstalled);
+    in.clear();
+    in.seekg(0);
+    host::ScriptReader reader(in, "run.replay");
+    std::ostringstream log;
+    PlaybackHost playback(reader, log, [](const pc::Video&, const std::string&) {});
+    const pc::RunResult played = playback.Run(config, app::KorvelMain);
+
+    EXPECT_EQ(log.str(), live.log);
+    EXPECT_EQ(played.end, expectedEnd == pc::RunResult::End::Exited ? pc::RunResult::End::Exited : pc::RunResult::End::Stopped);
+    EXPECT_EQ(played.code, liveResult.code);
+    EXPECT_EQ(played.endedAt, liveResult.endedAt);
+    EXPECT_TRUE(playback.last == live.last) << "the last screens differ";
+    EXPECT_EQ(playback.ReadUnreached().lines, 0u);
+  }
+
+  fs::path dir_;
+};
+
+const auto kKey = [](char c, host::Modifiers m = {}) { return [=](LiveStandIn& h) { h.Key(c, m); }; };
+const auto kClick = [](int x, int y, int button = 0) { return [=](LiveStandIn& h) { h.Click(x, y, button); }; };
+
+// A key on the title, four picks, a restart, F and S, Q, the show, Q.
+TEST_F(RecordingTest, AWholeRunEndingWithQPlaysBackTheSame) {
+  const std::vector<Action> actions = {
+      {0.733, kKey('x')},         {3.31, kClick(85, 141)},      {3.9017, kClick(85, 189)},
+      {4.2, [](LiveStandIn& h) { h.MoveMouse(300, 20); }},       {4.5, kClick(85, 109)},
+      {4.81, kClick(85, 237)},    {5.6, kClick(85, 100, 1)},    {6.0, kKey('f', {.shift = true})},
+      {6.4, kKey('s', {.shift = true})}, {6.7, kKey('x', {.alt = true})}, {7.0, kKey('q', {.shift = true})},
+      {10.25, kKey('c')},         {11.5, kKey('q')}};
+  RecordAndPlayBack(actions, 1e6, {.mouseInstalled = true, .startTimeOfDay = 13 * 360000 + 4567},
+                    pc::RunResult::End::Exited);
+}
+
+TEST_F(RecordingTest, ARunWhoseWindowClosedPlaysBackToThatMoment) {
+  const std::vector<Action> actions = {{1.0, kKey('x')}, {3.6, kClick(85, 141)}, {4.0, kKey('q')}};
+  RecordAndPlayBack(actions, 6.2345, {.mouseInstalled = true, .startTimeOfDay = 23 * 360000}, pc::RunResult::End::Stopped);
+}
+
+TEST_F(RecordingTest, AMachineWithoutAMouseIsRecordedAsOne) {
+  RecordAndPlayBack({{0.5, kKey('x')}, {6.0, kKey('q')}}, 1e6, {.mouseInstalled = false, .startTimeOfDay = 0},
+                    pc::RunResult::End::Exited);
+}
+
+TEST_F(RecordingTest, AFileThatIsNotARegularOneIsRefused) {
+  for (const char* file : {"/dev/null", "/no/such/folder/run.replay"})
+    EXPECT_THROW(host::Recording(file, {}), std::runtime_error) << file;
+}
+
+}  // namespace
