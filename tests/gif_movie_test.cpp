@@ -71,14 +71,12 @@ class DecodedGif {
   std::vector<Pixel32> canvas_;
 };
 
-// What the window shows of a screen, made here without the movie's code: the mode's colours
-// with the cursor over them, each picture pixel (x, y) of a 640x480 picture times `scale`
+// What the window shows of a screen, its colours and cursor composed as the window composes
+// them, each picture pixel (x, y) of a 640x480 picture times `scale`
 // showing the screen pixel (x x width / 640, y x height / 480).
 std::vector<Pixel32> Picture(const pc::Video& video, const pc::MouseDriver& mouse, int scale) {
   std::vector<Pixel32> screen(size_t(video.width()) * size_t(video.height()));
-  host::ConvertFrame(video, host::ToPixels32(video.palette(), video.paletteSize(), host::ChannelOrder::Argb),
-                     screen.data(), video.width());
-  if (mouse.cursorShown()) host::DrawCursor(screen.data(), video.width(), video.width(), video.height(), mouse.x(), mouse.y());
+  host::ComposeScreen(video, mouse, host::ChannelOrder::Argb, screen.data(), video.width());
   const int w = 640 * scale, h = 480 * scale;
   std::vector<Pixel32> picture(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y)

@@ -363,6 +363,94 @@ echo "  nothing on standard error"
 unset ALSA_CONFIG_PATH PULSE_SERVER PIPEWIRE_REMOTE
 export SDL_AUDIODRIVER=dummy
 
+# --- f. a run recorded, and played back headless -------------------------------------------------
+
+# A key on the title, four picks, a restart, F and S, Q, the show slowed down, Q: the recording
+# played back must give the same events, the same end, and, among its frames, the very picture
+# the window showed last.
+recorded="$out/recorded.replay"
+# to_workbench NAME ARGS...: starts korvel and goes on to the workbench, the pointer at the first pick.
+to_workbench() {
+  start "$@"
+  expect title 320x200 "${title_checks[@]}"
+  focus
+  key x
+  expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+  pointer_to 85 "${row_of[${readings[0]}]}"
+  expect "$run_name-workbench" 640x480 like "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
+}
+to_workbench recorded --record "$recorded"
+for i in 0 1 2 3; do
+  y=${row_of[${readings[$i]}]}
+  pointer_to 85 "$y"
+  xdotool click 1
+  expect "recorded-click$i" 640x480 like "$shots/click$i.png" cursor 85 "$y" "${message_line[@]}"
+done
+xdotool click 3
+expect recorded-restart 640x480 like "$shots/restart.png" cursor 85 "${row_of[${readings[3]}]}" "${message_line[@]}"
+key F S Q
+expect recorded-farewell 640x480 like "$shots/farewell.png" skip 0 205 "${message_line[@]}"
+expect recorded-show 640x480 "${show[@]}" 50000 130152
+xdotool key --delay 120 $(printf 'S %.0s' $(seq 20))
+sleep 1
+import -window root -depth 8 "ppm:$out/recorded-last.ppm"
+key Q
+expect_end 3
+
+# The same actions as a script, for the events they give.
+scripted="$out/scripted.replay"
+{
+  printf 'wait 1s\nkey x\nwait 2.5s\n'
+  for i in 0 1 2 3; do printf 'mouse 85 %s\nclick left\nwait 300ms\n' "${row_of[${readings[$i]}]}"; done
+  printf 'click right\nwait 300ms\nkey F\nwait 100ms\nkey S\nwait 100ms\nkey Q\nwait 2s\n'
+  for _ in $(seq 20); do printf 'key S\nwait 120ms\n'; done
+  printf 'wait 1s\nkey Q\nwait 3s\n'
+} >"$scripted"
+"$replay" "$scripted" >"$out/scripted.log" || fail "korvel-replay did not run $scripted"
+status=0
+"$replay" --gif "$out/recorded.gif" "$recorded" >"$out/recorded-replay.log" 2>"$out/recorded-replay.err" || status=$?
+[ "$status" = 0 ] || fail "recorded: the playback ended with status $status ($(cat "$out/recorded-replay.err"))"
+[ "$(tail -n 1 "$out/recorded-replay.log")" = "ended 0" ] || fail "recorded: the playback ended with $(tail -n 1 "$out/recorded-replay.log")"
+events() { sed 's/^[0-9.]* //' "$1"; }
+diff <(events "$out/scripted.log") <(events "$out/recorded-replay.log") >"$out/recorded-events.diff" ||
+  fail "recorded: the playback's events differ from the scripted run's ($out/recorded-events.diff)"
+echo "  played back: ended 0, status 0, $(grep -c . "$out/recorded-replay.log") log lines, the scripted run's events"
+frames="$out/recorded-frames"
+mkdir -p "$frames"
+convert "$out/recorded.gif" -coalesce "$frames/%05d.png"
+# The frames of the last 3 seconds of machine time: the capture came about a second before Q.
+read -r -a delays <<<"$(identify -format '%T ' "$out/recorded.gif")"
+total=0
+for d in "${delays[@]}"; do total=$((total + d)); done
+matched="" start=0 candidates=0
+for i in "${!delays[@]}"; do
+  if [ $start -ge $((total - 300)) ]; then
+    candidates=$((candidates + 1))
+    frame=$(printf '%s/%05d.png' "$frames" "$i")
+    "$probe" check "$out/recorded-last.ppm" "$geometry" 640x480 like "$frame" >/dev/null && matched=$frame
+  fi
+  start=$((start + delays[i]))
+done
+[ -n "$matched" ] || fail "recorded: the window's last capture is none of the playback's $candidates frames of its last 3 seconds"
+echo "  the window's last capture is, pixel for pixel, the playback's frame $(basename "$matched" .png), one of the $candidates of its last 3 seconds"
+
+# Killed: the recording plays back up to its last input.
+killed="$out/killed.replay"
+to_workbench killed --record "$killed"
+xdotool click 1
+expect killed-click0 640x480 like "$shots/click0.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
+kill -KILL "$korvel_pid"
+wait "$korvel_pid" 2>/dev/null || true
+korvel_pid=""
+[ "$(tail -c 1 "$killed" | od -An -c | tr -d ' ')" = '\n' ] || fail "killed: the recording ends in the middle of a line"
+cp "$killed" "$out/killed-then.replay"
+printf 'wait 300ms\nshot %s\n' "$shots/killed-end.png" >>"$out/killed-then.replay"
+"$replay" "$out/killed-then.replay" >"$out/killed-replay.log" || fail "killed: the cut recording does not play back"
+[ "$(tail -n 1 "$out/killed-replay.log")" = running ] || fail "killed: the playback ended with $(tail -n 1 "$out/killed-replay.log")"
+cmp -s <(convert "$shots/killed-end.png" -crop 640x460+0+0 rgb:-) <(convert "$shots/click0.png" -crop 640x460+0+0 rgb:-) ||
+  fail "killed: the playback's screen after the last input is not the first pick's"
+echo "  killed: the recording plays back to its last input, the first pick"
+
 # --- d. full screen, and a window of another shape ------------------------------------------------
 
 # On X a window is made full screen by the window manager, at the window's request; Xvfb has
