@@ -80,6 +80,14 @@ TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
       {"wait 1\n", ":1: bad duration '1'"},
       {"wait -1s\n", ":1: bad duration"},
       {"wait 1.5.2s\n", ":1: bad duration"},
+      {"keyevent 71\n", ":1: keyevent takes a character code and a scan code"},
+      {"keyevent 7g 10\n", ":1: keyevent takes a character code and a scan code"},
+      {"keyevent 071 10\n", ":1: keyevent takes a character code and a scan code"},
+      {"keydown x\n", ":1: keydown takes nothing after it"},
+      {"wait 1s\nclock 12:00:00.00\n", ":2: clock sets the machine: it comes before the first wait or command"},
+      {"key x\nno-mouse\n", ":2: no-mouse sets the machine"},
+      {"clock 25:00:00.00\n", ":1: clock takes a time of day"},
+      {"no-mouse now\n", ":1: no-mouse takes nothing after it"},
       {"wait 1.5cycles\n", ":1: bad duration"},
       {"wait -3cycles\n", ":1: bad duration"},
       {"wait 99999999999999999999cycles\n", ":1: bad duration"},
@@ -215,6 +223,22 @@ TEST_F(ReplayCli, ALogThatCannotBeWrittenFailsTheRun) {
     EXPECT_TRUE(r.err.starts_with("korvel-replay: cannot write the log: ")) << out << ": " << r.err;
   }
   EXPECT_NE(Run("script.txt > /dev/full").err.find("No space left on device"), std::string::npos);
+}
+
+// A script's clock and no-mouse lines set the machine as the options do; --clock goes first.
+TEST_F(ReplayCli, AScriptSetsItsMachineUnlessTheCommandLineSaysOtherwise) {
+  const std::string body = "wait 1s\nkey x\nwait 8s\nshot a.png\n";
+  Write("script-plain.txt", body);
+  Write("script-machine.txt", "# a machine of its own\nclock 07:30:00.00\nno-mouse\n" + body);
+  const auto run = [&](const std::string& args) {
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+    return std::make_pair(r.out, ReadFile(dir_ / "a.png"));
+  };
+  const auto fromScript = run("script-machine.txt");
+  EXPECT_EQ(fromScript, run("--no-mouse --clock 07:30:00.00 script-plain.txt"));
+  EXPECT_NE(fromScript, run("--no-mouse --clock 08:00:00.00 script-plain.txt"));  // the show's colours differ
+  EXPECT_EQ(run("--clock 08:00:00.00 script-machine.txt"), run("--no-mouse --clock 08:00:00.00 script-plain.txt"));
 }
 
 TEST_F(ReplayCli, AMovieIsWrittenOnlyAsARegularFile) {
