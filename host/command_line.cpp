@@ -113,4 +113,11 @@ Option NoMouseOption(pc::MachineConfig& config) {
           }};
 }
 
+Option FileOption(std::string_view name, std::string_view help, std::string& file) {
+  return {.name = name, .argument = "FILE", .help = help, .take = [name, &file](std::string_view text) {
+            file = text;
+            return text.empty() ? std::string(name) + " takes a file name" : std::string();
+          }};
+}
+
 }  // namespace host

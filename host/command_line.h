@@ -53,4 +53,7 @@ std::string Usage(const CommandLine& line);
 // --no-mouse, which every program takes: the machine has no mouse driver.
 Option NoMouseOption(pc::MachineConfig& config);
 
+// An option `name` FILE that names a file to write, kept in `file`; an empty name is refused.
+Option FileOption(std::string_view name, std::string_view help, std::string& file);
+
 }  // namespace host

@@ -121,13 +121,7 @@ int main(int argc, char** argv) {
                      return clockGiven ? std::string()
                                        : "--clock takes a time of day as HH:MM:SS.CC, not '" + std::string(text) + "'";
                    }},
-                  {.name = "--gif",
-                   .argument = "FILE",
-                   .help = "film the run as an animated GIF in FILE",
-                   .take = [&](std::string_view text) {
-                     movie.file = text;
-                     return text.empty() ? std::string("--gif takes a file name") : std::string();
-                   }},
+                  host::FileOption("--gif", "film the run as an animated GIF in FILE", movie.file),
                   {.name = "--gif-scale",
                    .argument = "N",
                    .help = "the GIF is N times 640x480, N from 1 to 8 (default 1)",

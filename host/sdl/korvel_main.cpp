@@ -32,13 +32,8 @@ int main(int argc, char** argv) {
       .program = "korvel",
       .summary = "Runs KORVEL, the resistor colour-code reader, in a window.",
       .options = {host::NoMouseOption(config),
-                  {.name = "--record",
-                   .argument = "FILE",
-                   .help = "write the run to FILE as it goes, a script that korvel-replay plays back exactly",
-                   .take = [&](std::string_view text) {
-                     recordPath = text;
-                     return text.empty() ? std::string("--record takes a file name") : std::string();
-                   }}},
+                  host::FileOption("--record", "write the run to FILE as it goes, a script that korvel-replay plays back exactly",
+                                   recordPath)},
       .epilogue = "Exit status: 0 at the program's end or when the window is closed, 1 when the program\n"
                   "stopped with an error, 2 when no window could be opened, the recording cannot be written\n"
                   "or the command line is wrong.\n"
