@@ -45,9 +45,10 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "measure-window: Xvfb did not start" >&2; exit 1; }
 display=":$(cat "$work/display")"
 
-# The programs run with the environment of a user's desktop session: a display, a home, a
-# path, and nothing that steers SDL.
-as_user=(env -i DISPLAY="$display" HOME="$HOME" PATH="$PATH" USER="${USER:-$(id -un)}")
+# The programs run with the environment of a new user's desktop session: a display, a home,
+# a path, and nothing that steers SDL.
+mkdir -p "$work/home"  # a new user's home: no settings from an earlier run
+as_user=(env -i DISPLAY="$display" HOME="$work/home" PATH="$PATH" USER="${USER:-$(id -un)}")
 export DISPLAY=$display
 
 echo "korvel: $korvel"

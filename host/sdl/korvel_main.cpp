@@ -5,17 +5,68 @@
 // Exit status: the program's own (0 at its end, or when the window is closed), 1 when it
 // stopped with an error, 2 when no window could be opened, the recording cannot be written
 // or the command line is wrong.
+#include <charconv>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/korvel.h"
 #include "host/command_line.h"
 #include "host/headless/recording.h"
 #include "host/sdl/sdl_host.h"
+#include "host/settings.h"
 
 namespace {
+
+constexpr int kLargestScale = 16;
+
+// What the command line asks of the window, over what the settings file remembers.
+struct WindowChoices {
+  std::optional<bool> fullScreen, wholeMultiples;
+  std::optional<int> scale;
+
+  void ApplyTo(host::WindowSettings& settings) const {
+    if (fullScreen) settings.fullScreen = *fullScreen;
+    if (wholeMultiples) settings.wholeMultiples = *wholeMultiples;
+    if (scale) settings.width = *scale * host::SdlHost::kLogicalWidth, settings.height = *scale * host::SdlHost::kLogicalHeight;
+  }
+};
+
+host::TakeArgument Choose(std::optional<bool>& choice, bool value) {
+  return [&choice, value](std::string_view) {
+    choice = value;
+    return std::string();
+  };
+}
+
+std::string TakeScale(std::string_view value, std::optional<int>& scale) {
+  int n = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+  if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > kLargestScale)
+    return "--scale takes a whole number from 1 to " + std::to_string(kLargestScale);
+  scale = n;
+  return "";
+}
+
+std::vector<host::Option> Options(pc::MachineConfig& config, WindowChoices& choices) {
+  return {
+      host::NoMouseOption(config),
+      {.name = "--fullscreen", .help = "fill the screen", .take = Choose(choices.fullScreen, true)},
+      {.name = "--window", .help = "show KORVEL in a window, not full screen", .take = Choose(choices.fullScreen, false)},
+      {.name = "--scale",
+       .argument = "N",
+       .help = "open the window at N times 640x480 (1 to 16)",
+       .take = [&choices](std::string_view value) { return TakeScale(value, choices.scale); }},
+      {.name = "--integer-scaling",
+       .help = "scale by whole multiples only, with black bars around the picture",
+       .take = Choose(choices.wholeMultiples, true)},
+      {.name = "--even-scaling",
+       .help = "fill the window with pixels of even size (the default)",
+       .take = Choose(choices.wholeMultiples, false)},
+  };
+}
 
 int Fail(const std::string& message) {
   std::cerr << "korvel: " << message << "\n";
@@ -27,17 +78,21 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   // The machine's clock starts at the local time of day.
   pc::MachineConfig config{.startTimeOfDay = host::LocalTimeOfDay()};
+  WindowChoices choices;
   std::string recordPath;
+  std::vector<host::Option> options = Options(config, choices);
+  options.push_back(
+      host::FileOption("--record", "write the run to FILE as it goes, a script that korvel-replay plays back exactly", recordPath));
   const host::CommandLine commandLine{
       .program = "korvel",
-      .summary = "Runs KORVEL, the resistor colour-code reader, in a window.",
-      .options = {host::NoMouseOption(config),
-                  host::FileOption("--record", "write the run to FILE as it goes, a script that korvel-replay plays back exactly",
-                                   recordPath)},
+      .summary = "Runs KORVEL, the resistor colour-code reader, in a window. Alt+Enter fills the screen\n"
+                 "and back; Alt+P writes the screen as a PNG file into the pictures folder. The window's\n"
+                 "size, full screen and scaling are remembered for the next run.",
+      .options = std::move(options),
       .epilogue = "Exit status: 0 at the program's end or when the window is closed, 1 when the program\n"
                   "stopped with an error, 2 when no window could be opened, the recording cannot be written\n"
                   "or the command line is wrong.\n"
-                  "The keys and the environment: korvel(1)."};
+                  "The keys, the settings file and the environment: korvel(1)."};
   if (const auto status = host::ReadCommandLine(commandLine, {argv + 1, argv + argc}, std::cout, std::cerr))
     return *status;
   // A recording that cannot be written is refused before the window opens.
@@ -47,11 +102,16 @@ int main(int argc, char** argv) {
   } catch (const std::runtime_error& e) {
     return Fail(e.what());
   }
+  const std::filesystem::path settingsFile = host::SettingsFile();
+  host::WindowSettings settings = host::LoadSettings(settingsFile, std::cerr);
+  choices.ApplyTo(settings);
   host::SdlHost window;
   std::string error;
-  if (!window.Open(error)) return Fail(error);
+  if (!window.Open(settings, error)) return Fail(error);
   if (recording) window.WatchInput([&](pc::Cycles now, const host::Input& input) { recording->Add(now, input); });
   const pc::RunResult result = window.Run(config, app::KorvelMain);
+  if (!settingsFile.empty() && !host::SaveSettings(settingsFile, window.settings(), error))
+    std::cerr << "korvel: the settings are not kept: " << error << "\n";
   host::ReportFailure(std::cerr, "korvel", result);
   try {
     if (recording) recording->End(result);

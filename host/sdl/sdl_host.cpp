@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
+#include "host/desktop_shot.h"
 #include "host/keys.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/window_icon.h"
@@ -57,13 +61,19 @@ bool StartVideo() {
   return false;
 }
 
-// Where the window opens: all of it on the desktop's usable area (OpeningPlace), or at
-// 640x480 in the middle of the screen when the desktop does not say what that area is.
-Area OpeningWindow() {
+// Where the window opens: at the size remembered, within the desktop's usable area and
+// centred in it, or else all of it on that area (OpeningPlace); at that size or 640x480 in
+// the middle of the screen when the desktop does not say what its area is.
+Area OpeningWindow(const WindowSettings& settings) {
+  const bool remembered = settings.width > 0 && settings.height > 0;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SdlHost::kLogicalWidth, SdlHost::kLogicalHeight};
-  return OpeningPlace({usable.x, usable.y, usable.w, usable.h}, SdlHost::kLogicalWidth, SdlHost::kLogicalHeight);
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, remembered ? settings.width : SdlHost::kLogicalWidth,
+            remembered ? settings.height : SdlHost::kLogicalHeight};
+  if (!remembered)
+    return OpeningPlace({usable.x, usable.y, usable.w, usable.h}, SdlHost::kLogicalWidth, SdlHost::kLogicalHeight);
+  const int width = std::min(settings.width, usable.w), height = std::min(settings.height, usable.h);
+  return {usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2, width, height};
 }
 
 // How the window surface reaches the screen. On X the window system's own shared-memory
@@ -96,7 +106,7 @@ SdlHost::~SdlHost() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlHost::Open(std::string& error) {
+bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
   constexpr const char* kHeadless = "use korvel-replay to run KORVEL without a display";
   if (!StartVideo()) {
     error = std::string("no display to open a window on (") + SDL_GetError() + "); " + kHeadless;
@@ -107,7 +117,9 @@ bool SdlHost::Open(std::string& error) {
     return false;
   }
   ChooseSurfaceBacking();
-  const Area place = OpeningWindow();
+  wholeMultiples_ = settings.wholeMultiples;
+  const Area place = OpeningWindow(settings);
+  windowed_ = {place.width, place.height};
   window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_ || !SDL_GetWindowSurface(window_)) {
@@ -122,11 +134,18 @@ bool SdlHost::Open(std::string& error) {
   // Shown only now: a renderer behind the surface may make SDL create the window afresh,
   // which would otherwise flash a first window on the screen and take it away again.
   SDL_ShowWindow(window_);
+  if (settings.fullScreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   Present(WallNow());
   return true;
 }
+
+WindowSettings SdlHost::settings() const {
+  return {.width = windowed_.first, .height = windowed_.second, .fullScreen = FullScreen(), .wholeMultiples = wholeMultiples_};
+}
+
+bool SdlHost::FullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 // Sleeps only when it must: until a changed screen's frame is due, or until the wall clock
 // catches up with a program that has run kRunAhead ahead of it. Input ends any sleep and
@@ -199,6 +218,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         wholeNext_ = true;
         // At once: pointer events that come before the next frame are placed by it.
         if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) size_ = DrawingSize(*surface);
+        if (!FullScreen()) SDL_GetWindowSize(window_, &windowed_.first, &windowed_.second);
       }
       break;
     case SDL_KEYDOWN: HandleKeyDown(event.key); break;
@@ -218,11 +238,10 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   const KeyDownAction action = ActOnKeyDown(key.keysym);
   dropText_ = action.dropText;
-  if (action.toggleFullScreen) {
-    if (!key.repeat) {
-      const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
+  if (action.toggleFullScreen || action.takeShot) {
+    if (key.repeat) return;
+    if (action.takeShot) TakeShot();
+    if (action.toggleFullScreen) SDL_SetWindowFullscreen(window_, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
   PressKey(action.event);
@@ -234,6 +253,18 @@ void SdlHost::HandleText(const char* text) {
   // A malformed text (SDL passes on what the system gave it) types nothing.
   for (const char32_t c : DecodeUtf8(text).value_or(std::u32string()))
     if (const auto event = CharacterEvent(c)) Type(*event);
+}
+
+void SdlHost::TakeShot() const {
+  if (!machine()) return;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  try {
+    std::cout << "korvel: screen shot " << WriteNewShot(machine()->video, PicturesFolder(), local).string() << std::endl;
+  } catch (const std::runtime_error& e) {
+    std::cerr << "korvel: " << e.what() << std::endl;
+  }
 }
 
 // From the window to the mode's pixels. Positions over the black around the picture are held

@@ -16,6 +16,7 @@
 #include "host/live_host.h"
 #include "host/scaler.h"
 #include "host/sdl/bell.h"
+#include "host/settings.h"
 
 namespace host {
 
@@ -29,9 +30,12 @@ class SdlHost : public LiveHost {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // Opens the window; false, with `error` saying why, when there is no display. A run then
-  // lasts until the program ends or the window is closed.
-  bool Open(std::string& error);
+  // Opens the window as `settings` say; false, with `error` saying why, when there is no
+  // display. A run then lasts until the program ends or the window is closed.
+  bool Open(const WindowSettings& settings, std::string& error);
+  // The window as it is now, to be remembered for the next run: the size it has when not
+  // full screen.
+  WindowSettings settings() const;
 
   pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;
@@ -48,6 +52,10 @@ class SdlHost : public LiveHost {
   void HandleText(const char* text);
   void MovePointer(int x, int y);
   void SleepUntil(double wall, double until);
+  bool FullScreen() const;
+  // Writes the screen as a new PNG file in the pictures folder; a failure is reported on
+  // standard error, and the program runs on.
+  void TakeShot() const;
   // The part of the window surface that is on the screen, in pixels.
   std::pair<int, int> DrawingSize(const SDL_Surface& surface) const;
   // Draws the changed rows of `pc`'s screen, or all of it after the window changed, adding
@@ -61,6 +69,7 @@ class SdlHost : public LiveHost {
   std::pair<int, int> size_;         // the size the window was last drawn for
   std::pair<int, int> surfaceSize_;  // and the size of its surface then
   bool wholeMultiples_ = false;
+  std::pair<int, int> windowed_;  // the window's size when it last did not fill the screen
   ComposedScreen screen_;
   Scaler scaler_;
   // Where the surface's pixel format is not one the scaler writes, frames are drawn here and

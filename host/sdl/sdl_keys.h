@@ -13,6 +13,7 @@ namespace host {
 
 struct KeyDownAction {
   bool toggleFullScreen = false;  // Alt+Enter: the window's, never the program's
+  bool takeShot = false;          // Alt+P, a screen shot: the window's too
   bool dropText = false;          // the text input of this key is not to be typed
   std::optional<pc::KeyEvent> event;
 };

@@ -19,13 +19,16 @@ timeout=${KORVEL_WINDOW_TIMEOUT:-15}  # seconds that any one expected state may 
 
 export SDL_AUDIODRIVER=dummy  # no sound device needed
 unset SDL_VIDEODRIVER         # the X display, never a driver that shows nothing
+# The settings and the screen shots of these runs, apart from the user's.
+export XDG_CONFIG_HOME="$out/config" XDG_PICTURES_DIR="$out/pictures"
+settings="$XDG_CONFIG_HOME/korvel/settings"
 
 for tool in Xvfb xdotool xwininfo xprop import convert rsvg-convert; do
   command -v "$tool" >/dev/null ||
     { echo "window test: $tool is missing (packages xvfb xdotool x11-utils imagemagick librsvg2-bin)"; exit 1; }
 done
 rm -rf "$out"
-mkdir -p "$out"
+mkdir -p "$out" "$XDG_PICTURES_DIR"
 
 # --- the display -----------------------------------------------------------------------------
 
@@ -74,10 +77,13 @@ window=""
 geometry=""
 run_name=""
 
-# start NAME [ARGS...]: starts korvel and waits for its window.
+# start NAME [ARGS...]: starts korvel and waits for its window; each run as the first, without
+# the settings an earlier one left, unless keep_settings is set.
+keep_settings=""
 start() {
   run_name=$1
   shift
+  [ -n "$keep_settings" ] || rm -rf "$XDG_CONFIG_HOME"
   "$korvel" "$@" >"$out/$run_name.log" 2>&1 &
   korvel_pid=$!
   window=""
@@ -265,11 +271,38 @@ title_checks=(like "$shots/title.png" skip 0 7 skip 192 199
               text 1 3 - "A resistor colour code reader for VGA" text 25 8 - "Press any key to continue")
 message_line=(skip 464 471)  # the scrolling message line, at its own place in every run
 
+# The window as the scaling rule draws it, every pixel, at 4:3 in the whole window.
+title_scaled=(scaled "$shots/title.png" skip 0 7 skip 192 199)
+
+# shot_key NAME SHOT SKIP...: Alt+P writes a new indexed PNG file of the screen into the
+# pictures folder, the same as korvel-replay's SHOT but for the rows skipped.
+shot_key() {
+  local name=$1 shot=$2 file=""
+  shift 2
+  local before
+  before=$(ls "$XDG_PICTURES_DIR" | wc -l)
+  key alt+p
+  for _ in $(seq $((timeout * 10))); do
+    [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$before" ] && break
+    sleep 0.1
+  done
+  file=$(ls -t "$XDG_PICTURES_DIR"/korvel-*.png 2>/dev/null | head -n 1)
+  [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$before" ] && [ -n "$file" ] ||
+    fail "$run_name: Alt+P wrote no screen shot into $XDG_PICTURES_DIR ($(cat "$out/$run_name.log"))"
+  "$probe" same-png "$file" "$shot" "$@" || fail "$run_name: the screen shot $file is not korvel-replay's $shot"
+  echo "  $name: $(basename "$file") as korvel-replay's shot"
+}
+
 start whole-run
 expect_opening_scale
 expect_icon
 expect title 320x200 "${title_checks[@]}"
+expect title-scaled 320x200 "${title_scaled[@]}"
 focus
+# Alt+P is the host's: the title, which any key ends, stays.
+shot_key title-shot "$shots/title.png" skip 0 7 skip 192 199
+sleep 0.5
+expect title-after-shot 320x200 "${title_checks[@]}"
 key x
 expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
 
@@ -279,6 +312,7 @@ expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 
 pointer_to 85 "${row_of[${readings[0]}]}"
 expect workbench 640x480 like "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}" \
   text 40 22 14 "Click left button on color of first band"
+expect workbench-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
 
 # The bands and result lines of each reading, after its fourth click.
 results=(
@@ -467,13 +501,19 @@ key alt+Return
 measure_until "0,0,$root_size"
 expect title-full-screen 320x200 "${title_checks[@]}"
 expect_bars title-full-screen
+expect title-full-screen-scaled 320x200 "${title_scaled[@]}"
 key alt+Return
 measure_until "$windowed"
 sleep 0.5  # time for a key that reached the program to end the title
 expect title-windowed-again 320x200 "${title_checks[@]}"
 focus
+key alt+Return
+measure_until "0,0,$root_size"
 key x
-expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+expect detected-full-screen 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+expect detected-full-screen-scaled 640x480 scaled "$shots/detected.png"
+key alt+Return
+measure_until "$windowed"
 
 # Taller than 4:3 (at scale 1, so that the pointer lands on whole pixels): bars above and
 # below the picture. A click in a bar is at the picture's edge, which the cursor's limits
@@ -505,5 +545,61 @@ start small-screen
 expect_on_small_screen
 kill -TERM "$korvel_pid"
 expect_end 1
+
+# --- f. full screen at 1920x1080, with a window manager and without ----------------------------
+
+stop_display
+start_display 1920x1080
+"$probe" window-manager >"$out/window-manager.log" 2>&1 &
+wm_pid=$!
+start full-hd --fullscreen
+measure_until "0,0,1920,1080"
+expect title-1920x1080 320x200 "${title_checks[@]}"
+expect title-1920x1080-scaled 320x200 "${title_scaled[@]}"
+focus
+key x
+pointer_to 85 "${row_of[Red]}"
+expect workbench-1920x1080-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[Red]}" "${message_line[@]}"
+key alt+Return  # the size it leaves full screen at is the one remembered
+kill -TERM "$korvel_pid"
+expect_end 1
+kill "$wm_pid"
+wm_pid=""
+grep -qx "full-screen = no" "$settings" || fail "full-hd: the settings kept are not windowed: $(cat "$settings")"
+
+# Without a window manager the window stays as it was when asked to fill the screen: the
+# picture is drawn for the window's own size.
+start bare-full-screen --fullscreen
+expect bare-title-scaled 320x200 "${title_scaled[@]}"
+focus
+key x
+pointer_to 85 "${row_of[Red]}"
+expect bare-workbench-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[Red]}" "${message_line[@]}"
+kill -TERM "$korvel_pid"
+expect_end 1
+
+# --- g. the settings file -----------------------------------------------------------------------------
+
+# A corrupt file: one line naming it and the line, and the defaults; at the end a good one.
+mkdir -p "$(dirname "$settings")"
+printf 'full-screen = yes\nwindow-size = huge\n' >"$settings"
+keep_settings=1
+start corrupt-settings
+expect_opening_scale
+grep -qx "korvel: $settings: line 2: window-size is WIDTHxHEIGHT, each 1 to 32767; starting with the default settings" \
+  "$out/corrupt-settings.log" && [ "$(wc -l <"$out/corrupt-settings.log")" -eq 1 ] ||
+  fail "corrupt-settings: not the one line about the file: $(cat "$out/corrupt-settings.log")"
+echo "  one line about the corrupt file"
+xdotool windowsize "$window" 800 600
+measure_until "${geometry%,*,*},800,600"
+kill -TERM "$korvel_pid"
+expect_end 1
+# Remembered: the next run opens at that size.
+start remembered
+[ "${geometry#*,*,}" = "800,600" ] || fail "remembered: the window opened at ${geometry#*,*,}, not at the 800x600 it was left at"
+echo "  opened at the size it was left at"
+kill -TERM "$korvel_pid"
+expect_end 1
+keep_settings=""
 
 echo "window test passed"

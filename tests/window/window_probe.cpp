@@ -7,12 +7,18 @@
 //       compares a capture of the root window with what the window should show; exit status
 //       1, with what differed on standard output, when a check fails. CHECK is one of
 //         like SHOT.png          the screen equals this korvel-replay shot
+//         scaled SHOT.png        ... every pixel of the window: each of the mode's pixels the
+//                                same whole number of screen pixels, single blends between
+//                                two of them only, black around the 4:3 picture
 //         cursor X Y             ... with the mouse arrow drawn at (X, Y)
 //         skip Y0 Y1             ... leaving out the mode's pixel rows Y0 to Y1
 //         text ROW COL COLOUR TEXT   the text grid (8x8 cells) shows TEXT there in COLOUR,
 //                                    '-' for any one colour; \xNN in TEXT is a byte
 //         pixel X Y COLOUR       the mode's pixel (X, Y) shows COLOUR
 //         lit X0 Y0 X1 Y1 MIN MAX   MIN to MAX pixels of that box are not black
+//   korvel-window-probe same-png A.png B.png [skip Y0 Y1]...
+//       both are 8-bit indexed PNG files of one size showing the same colours (rows Y0 to Y1
+//       left out); exit status 1, with what differed, when not
 //   korvel-window-probe close WINDOW
 //       asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW)
 //   korvel-window-probe first-frame COMMAND...
@@ -208,7 +214,7 @@ std::string Escaped(const std::string& s) {
 }
 
 struct Checks {
-  std::optional<std::string> like;
+  std::optional<std::string> like, scaled;
   std::optional<std::pair<int, int>> cursor;
   std::vector<std::pair<int, int>> skips;
   struct Text {
@@ -234,9 +240,9 @@ Checks ParseChecks(const std::vector<std::string>& args) {
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "like") {
+    if (a == "like" || a == "scaled") {
       need(i, 1);
-      checks.like = args[++i];
+      (a == "like" ? checks.like : checks.scaled) = args[++i];
     } else if (a == "cursor") {
       need(i, 2);
       checks.cursor = {ToInt(args[i + 1]), ToInt(args[i + 2])};
@@ -303,6 +309,84 @@ bool LooksLike(const Picture& screen, const Checks& checks, std::ostream& report
   return false;
 }
 
+// The shot as the window should show it: with the cursor drawn over it, if there is one.
+Picture ExpectedScreen(const std::string& shot, const Checks& checks) {
+  Picture expected = ReadPng(shot);
+  if (checks.cursor)
+    host::DrawCursor(expected.pixels.data(), expected.width, expected.width, expected.height, checks.cursor->first,
+                     checks.cursor->second);
+  return expected;
+}
+
+// Along one axis, the source pixels each screen pixel shows by the window's rule: source
+// pixel b starts at k * b + (b * e + (source + e) / 2) / source, k = screen / source and
+// e = screen - k * source, and covers k screen pixels; a screen pixel after them, before the
+// next one starts, is the blend of b and b + 1.
+std::vector<std::pair<int, int>> RuleAxis(int source, int screen) {
+  std::vector<std::pair<int, int>> axis(size_t(screen), {-1, -1});
+  const int k = screen / source, extra = screen - k * source;
+  for (int b = 0; b < source; ++b)
+    for (int i = 0; i < k; ++i) axis[size_t(k * b + (b * extra + (source + extra) / 2) / source + i)] = {b, b};
+  for (size_t x = 1; x < axis.size(); ++x)
+    if (axis[x].first < 0) axis[x] = {axis[x - 1].first, axis[x - 1].first + 1};
+  return axis;
+}
+
+// A blend of these pixels: each channel within their range, and inside it where it is wide
+// enough to hold a value between (a blend is neither of the pixels it mixes).
+bool Between(Pixel32 seen, std::initializer_list<Pixel32> of) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int c = int(seen >> shift & 0xFF);
+    int low = 255, high = 0;
+    for (const Pixel32 p : of) low = std::min(low, int(p >> shift & 0xFF)), high = std::max(high, int(p >> shift & 0xFF));
+    if (c < low || c > high || (high - low >= 2 && (c == low || c == high))) return false;
+  }
+  return true;
+}
+
+// Every pixel of the window against the shot scaled by the rule.
+bool ScaledLike(const Picture& capture, const Geometry& g, const Mode& mode, const Checks& checks, std::ostream& report) {
+  const Picture expected = ExpectedScreen(*checks.scaled, checks);
+  if (expected.width != mode.width || expected.height != mode.height) {
+    report << "the shot is " << expected.width << "x" << expected.height << ", not of the mode\n";
+    return false;
+  }
+  if (g.x < 0 || g.y < 0 || g.x + g.width > capture.width || g.y + g.height > capture.height)
+    Fail("the window lies outside the capture");
+  int w = g.width, h = g.height;
+  if (w * 3 >= h * 4) w = h * 4 / 3; else h = w * 3 / 4;
+  const int left = (g.width - w) / 2, top = (g.height - h) / 2;
+  const auto columns = RuleAxis(mode.width, w), rows = RuleAxis(mode.height, h);
+  int differing = 0;
+  std::ostringstream firsts;
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x) {
+      const Pixel32 seen = capture.at(g.x + x, g.y + y) & kRgbMask;
+      const bool inside = x >= left && x < left + w && y >= top && y < top + h;
+      bool ok = true;
+      if (!inside) {
+        ok = seen == 0;
+      } else {
+        const auto [c0, c1] = columns[size_t(x - left)];
+        const auto [r0, r1] = rows[size_t(y - top)];
+        if (Skipped(checks, r0) || Skipped(checks, r1)) continue;
+        const Pixel32 a = expected.at(c0, r0) & kRgbMask, b = expected.at(c1, r0) & kRgbMask,
+                      c = expected.at(c0, r1) & kRgbMask, d = expected.at(c1, r1) & kRgbMask;
+        ok = c0 == c1 && r0 == r1 ? seen == a : Between(seen, {a, b, c, d});
+      }
+      if (ok) continue;
+      if (++differing <= 5) {
+        char line[100];
+        std::snprintf(line, sizeof line, "  window pixel (%d,%d) shows #%06x\n", x, y, seen);
+        firsts << line;
+      }
+    }
+  if (differing == 0) return true;
+  report << differing << " window pixels differ from " << *checks.scaled << " scaled " << w << "x" << h << ":\n"
+         << firsts.str();
+  return false;
+}
+
 bool ShowsTexts(const testing_support::Frame& frame, const Checks& checks, std::ostream& report) {
   bool all = true;
   for (const Checks::Text& t : checks.texts) {
@@ -341,13 +425,47 @@ bool LitAsWanted(const Picture& screen, const Checks& checks, std::ostream& repo
 
 int Check(const std::vector<std::string>& args) {
   if (args.size() < 3) Fail("check takes CAPTURE GEOMETRY MODE CHECK...");
-  const Picture screen = ScreenOf(ReadPpm(args[0]), ParseGeometry(args[1]), ParseMode(args[2]));
+  const Picture capture = ReadPpm(args[0]);
+  const Geometry geometry = ParseGeometry(args[1]);
+  const Mode mode = ParseMode(args[2]);
+  const Picture screen = ScreenOf(capture, geometry, mode);
   const Checks checks = ParseChecks({args.begin() + 3, args.end()});
   bool ok = true;
   if (checks.like) ok = LooksLike(screen, checks, std::cout);
+  if (checks.scaled) ok = ScaledLike(capture, geometry, mode, checks, std::cout) && ok;
   if (!checks.texts.empty() || !checks.dots.empty()) ok = ShowsTexts(ColoursOf(screen), checks, std::cout) && ok;
   ok = LitAsWanted(screen, checks, std::cout) && ok;
   return ok ? 0 : 1;
+}
+
+bool IsIndexed(const std::string& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) Fail(file + ": " + image.message);
+  const bool indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+  png_image_free(&image);
+  return indexed;
+}
+
+int SamePng(const std::vector<std::string>& args) {
+  if (args.size() < 2) Fail("same-png takes A.png B.png [skip Y0 Y1]...");
+  const Checks checks = ParseChecks({args.begin() + 2, args.end()});
+  for (const std::string& file : {args[0], args[1]})
+    if (!IsIndexed(file)) {
+      std::cout << file << " is not an indexed PNG file\n";
+      return 1;
+    }
+  const Picture a = ReadPng(args[0]), b = ReadPng(args[1]);
+  if (a.width != b.width || a.height != b.height) {
+    std::cout << args[0] << " is " << a.width << "x" << a.height << ", " << args[1] << " " << b.width << "x" << b.height << "\n";
+    return 1;
+  }
+  int differing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width && !Skipped(checks, y); ++x) differing += a.at(x, y) != b.at(x, y);
+  if (differing == 0) return 0;
+  std::cout << differing << " pixels differ between " << args[0] << " and " << args[1] << "\n";
+  return 1;
 }
 
 int Point(const std::vector<std::string>& args) {
@@ -505,9 +623,10 @@ int main(int argc, char** argv) {
     if (command == "point") return Point(args);
     if (command == "check") return Check(args);
     if (command == "close") return Close(args);
+    if (command == "same-png") return SamePng(args);
     if (command == "first-frame") return FirstFrame(args);
     if (command == "window-manager") return WindowManager(args);
-    std::cerr << "usage: korvel-window-probe point|check|close|first-frame|window-manager ...\n";
+    std::cerr << "usage: korvel-window-probe point|check|same-png|close|first-frame|window-manager ...\n";
   } catch (const std::exception& e) {
     std::cerr << "korvel-window-probe: " << e.what() << "\n";
   }

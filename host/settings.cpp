@@ -1,0 +1,139 @@
+#include "host/settings.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "host/replace_file.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kLargestSide = 32767;
+constexpr uintmax_t kLongestFile = 4096;
+
+std::string_view Trimmed(std::string_view s) {
+  const size_t first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::optional<int> Side(std::string_view digits) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() || value < 1 ||
+      value > kLargestSide)
+    return std::nullopt;
+  return value;
+}
+
+// Takes one setting; "" when it is taken, else what is wrong with it.
+std::string Take(std::string_view name, std::string_view value, WindowSettings& settings) {
+  if (name == "window-size") {
+    const size_t x = value.find('x');
+    const auto width = Side(value.substr(0, x)), height = x == value.npos ? std::nullopt : Side(value.substr(x + 1));
+    if (!width || !height) return "window-size is WIDTHxHEIGHT, each 1 to 32767";
+    settings.width = *width, settings.height = *height;
+  } else if (name == "full-screen") {
+    if (value != "yes" && value != "no") return "full-screen is yes or no";
+    settings.fullScreen = value == "yes";
+  } else if (name == "scaling") {
+    if (value != "even" && value != "whole-multiples") return "scaling is even or whole-multiples";
+    settings.wholeMultiples = value == "whole-multiples";
+  } else {
+    return "unknown setting \"" + std::string(name) + "\"";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<WindowSettings> ParseSettings(std::string_view text, std::string& problem) {
+  WindowSettings settings;
+  int number = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = Trimmed(text.substr(0, end));
+    text = end == text.npos ? std::string_view() : text.substr(end + 1);
+    ++number;
+    if (line.empty() || line.front() == '#') continue;
+    const size_t equals = line.find('=');
+    const std::string wrong = equals == line.npos ? "a setting is NAME = VALUE"
+                                                  : Take(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), settings);
+    if (!wrong.empty()) {
+      problem = "line " + std::to_string(number) + ": " + wrong;
+      return std::nullopt;
+    }
+  }
+  return settings;
+}
+
+std::string FormatSettings(const WindowSettings& s) {
+  std::string text = "# KORVEL's window as it was last left; korvel writes this file when it ends.\n";
+  if (s.width > 0 && s.height > 0) text += "window-size = " + std::to_string(s.width) + "x" + std::to_string(s.height) + "\n";
+  text += std::string("full-screen = ") + (s.fullScreen ? "yes" : "no") + "\n";
+  text += std::string("scaling = ") + (s.wholeMultiples ? "whole-multiples" : "even") + "\n";
+  return text;
+}
+
+std::filesystem::path SettingsFile() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path folder;
+  if (config && std::filesystem::path(config).is_absolute())
+    folder = config;
+  else if (home && std::filesystem::path(home).is_absolute())
+    folder = std::filesystem::path(home) / ".config";
+  else
+    return {};
+  return folder / "korvel" / "settings";
+}
+
+WindowSettings LoadSettings(const std::filesystem::path& file, std::ostream& err) {
+  if (file.empty()) return {};
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (status.type() == std::filesystem::file_type::not_found) return {};
+  std::string why;
+  std::ostringstream text;
+  if (error) {
+    why = error.message();
+  } else if (!std::filesystem::is_regular_file(status)) {
+    why = "not a regular file";
+  } else if (std::filesystem::file_size(file, error) > kLongestFile) {
+    why = "longer than a settings file can be";
+  } else if (std::ifstream in(file, std::ios::binary); !(in && text << in.rdbuf()) || in.bad()) {
+    why = std::strerror(errno);
+  }
+  std::string problem;
+  const std::optional<WindowSettings> settings = why.empty() ? ParseSettings(text.str(), problem) : std::nullopt;
+  if (settings) return *settings;
+  err << "korvel: " << (why.empty() ? file.string() + ": " + problem : "cannot read " + file.string() + ": " + why)
+      << "; starting with the default settings\n";
+  return {};
+}
+
+bool SaveSettings(const std::filesystem::path& file, const WindowSettings& settings, std::string& error) {
+  std::error_code made;
+  std::filesystem::create_directories(file.parent_path(), made);
+  if (made) {
+    error = "cannot make " + file.parent_path().string() + ": " + made.message();
+    return false;
+  }
+  const std::string text = FormatSettings(settings);
+  try {
+    ReplaceFile(file.string(), {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+  } catch (const std::runtime_error& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host

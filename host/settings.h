@@ -1,0 +1,42 @@
+#pragma once
+// What the window remembers from one run to the next: its size, whether it filled the screen
+// and how it scaled, in a small text file under the user's configuration folder, one
+// "name = value" a line:
+//
+//   window-size = 1280x960
+//   full-screen = no
+//   scaling = even          (or whole-multiples)
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+struct WindowSettings {
+  int width = 0, height = 0;  // 0 x 0: the largest whole multiple of 640x480 that fits
+  bool fullScreen = false;
+  bool wholeMultiples = false;  // whole multiples only, with black bars
+  bool operator==(const WindowSettings&) const = default;
+};
+
+// The settings a text gives; nothing, with `problem` saying which line is wrong and why
+// ("line 3: full-screen is yes or no"), for a text that is not all of the form above. Blank
+// lines and lines starting with # are left out; a name left out keeps its default.
+std::optional<WindowSettings> ParseSettings(std::string_view text, std::string& problem);
+std::string FormatSettings(const WindowSettings& settings);
+
+// $XDG_CONFIG_HOME/korvel/settings, or ~/.config/korvel/settings; empty when neither
+// folder is known (a relative XDG_CONFIG_HOME counts as none).
+std::filesystem::path SettingsFile();
+
+// The settings in `file`; the defaults when it does not exist, and when it cannot be read
+// or is not valid, after one line on `err` naming the file (and the line).
+WindowSettings LoadSettings(const std::filesystem::path& file, std::ostream& err);
+
+// Writes `file` afresh, whole or not at all (ReplaceFile), making its folder if need be.
+// False, with `error` saying why, when it cannot.
+bool SaveSettings(const std::filesystem::path& file, const WindowSettings& settings, std::string& error);
+
+}  // namespace host

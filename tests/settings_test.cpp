@@ -1,0 +1,120 @@
+// The window's settings file: what a text gives, what a bad one says, where it lives, and a
+// save that leaves a whole file or none.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "host/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::WindowSettings;
+
+TEST(Settings, TextsAndWhatTheyGive) {
+  struct Case {
+    const char* text;
+    std::optional<WindowSettings> settings;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"", WindowSettings{}, ""},
+      {"# only a comment\n\n", WindowSettings{}, ""},
+      {"window-size = 1280x960\nfull-screen = yes\nscaling = whole-multiples\n", WindowSettings{1280, 960, true, true}, ""},
+      {"  scaling=even  \r\nwindow-size=800x600", WindowSettings{800, 600, false, false}, ""},
+      {"full-screen = maybe\n", std::nullopt, "line 1: full-screen is yes or no"},
+      {"\n# a comment\nwindow-size = 1280\n", std::nullopt, "line 3: window-size is WIDTHxHEIGHT, each 1 to 32767"},
+      {"window-size = 0x480\n", std::nullopt, "line 1: window-size is WIDTHxHEIGHT, each 1 to 32767"},
+      {"window-size = 99999x480\n", std::nullopt, "line 1: window-size is WIDTHxHEIGHT, each 1 to 32767"},
+      {"window-size = -640x480\n", std::nullopt, "line 1: window-size is WIDTHxHEIGHT, each 1 to 32767"},
+      {"scaling = even\ncolour = red\n", std::nullopt, "line 2: unknown setting \"colour\""},
+      {"full-screen\n", std::nullopt, "line 1: a setting is NAME = VALUE"},
+      {"\x89PNG\r\n\x1a\n", std::nullopt, "line 1: a setting is NAME = VALUE"},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    EXPECT_EQ(host::ParseSettings(c.text, problem), c.settings) << c.text;
+    EXPECT_EQ(problem, c.problem) << c.text;
+  }
+  for (const WindowSettings& s : {WindowSettings{}, WindowSettings{1400, 1050, true, false}, WindowSettings{0, 0, false, true}}) {
+    std::string problem;
+    EXPECT_EQ(host::ParseSettings(host::FormatSettings(s), problem), s) << host::FormatSettings(s);
+  }
+}
+
+class SettingsFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("korvel-settings-" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_;
+};
+
+TEST_F(SettingsFile, LivesUnderTheConfigurationFolder) {
+  setenv("HOME", "/home/someone", 1);
+  setenv("XDG_CONFIG_HOME", "/elsewhere/config", 1);
+  EXPECT_EQ(host::SettingsFile(), fs::path("/elsewhere/config/korvel/settings"));
+  setenv("XDG_CONFIG_HOME", "relative/config", 1);
+  EXPECT_EQ(host::SettingsFile(), fs::path("/home/someone/.config/korvel/settings"));
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(host::SettingsFile(), fs::path("/home/someone/.config/korvel/settings"));
+  unsetenv("HOME");
+  EXPECT_EQ(host::SettingsFile(), fs::path());
+}
+
+TEST_F(SettingsFile, SavedWholeInAFolderMadeForItAndReadBack) {
+  const fs::path file = folder_ / "config" / "korvel" / "settings";
+  std::string error;
+  ASSERT_TRUE(host::SaveSettings(file, {1280, 960, true, false}, error)) << error;
+  ASSERT_TRUE(host::SaveSettings(file, {640, 480, false, true}, error)) << error;
+  std::ostringstream err;
+  EXPECT_EQ(host::LoadSettings(file, err), (WindowSettings{640, 480, false, true}));
+  EXPECT_EQ(err.str(), "");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(file.parent_path())) ++entries;
+  EXPECT_EQ(entries, 1) << "a temporary file was left beside the settings";
+}
+
+TEST_F(SettingsFile, ABadOrUnreadableFileGivesTheDefaultsAndOneLine) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+    std::string message;  // after "korvel: " and the file's name
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path&) {}, ""},
+      {"corrupt", [](const fs::path& f) { std::ofstream(f) << "full-screen = yes\nwindow-size = big\n"; },
+       ": line 2: window-size is WIDTHxHEIGHT, each 1 to 32767; starting with the default settings\n"},
+      {"a folder", [](const fs::path& f) { fs::create_directories(f); },
+       ": not a regular file; starting with the default settings\n"},
+      {"too long", [](const fs::path& f) { std::ofstream(f) << std::string(5000, '#'); },
+       ": longer than a settings file can be; starting with the default settings\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = folder_ / c.what;
+    c.make(file);
+    std::ostringstream err;
+    EXPECT_EQ(host::LoadSettings(file, err), WindowSettings{}) << c.what;
+    const bool cannotRead = c.message.rfind(": line", 0) != 0;
+    const std::string expected =
+        c.message.empty() ? "" : "korvel: " + std::string(cannotRead ? "cannot read " : "") + file.string() + c.message;
+    EXPECT_EQ(err.str(), expected) << c.what;
+  }
+}
+
+TEST_F(SettingsFile, ASaveThatCannotBeMadeSaysWhy) {
+  std::ofstream(folder_ / "korvel") << "a file where the folder should be";
+  std::string error;
+  EXPECT_FALSE(host::SaveSettings(folder_ / "korvel" / "settings", {}, error));
+  EXPECT_NE(error.find((folder_ / "korvel").string()), std::string::npos) << error;
+}
+
+}  // namespace
