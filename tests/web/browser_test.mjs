@@ -234,6 +234,16 @@ for (const viewport of kPhones) {
       else assert.equal(picture.height, viewport.height);  // text rows of 6.5 CSS pixels: readable
     });
 
+    await t.test('Full screen takes the page to full screen and back', async () => {
+      const shows = (full) => page.waitForFunction((f) => Boolean(document.fullscreenElement) === f &&
+                                                   document.getElementById('full-screen').ariaPressed === String(f), full);
+      await button('Full screen').tap();
+      await shows(true);
+      await assertLayout(page, viewport);
+      await button('Full screen').tap();
+      await shows(false);
+    });
+
     await t.test('a tap on the title starts', async () => {
       await waitForScreen(page, shots.title);
       const box = await page.locator('#screen').boundingBox();
