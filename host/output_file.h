@@ -1,7 +1,8 @@
 #pragma once
-// Files that the hosts write on the user's behalf (recordings, animations). They are opened
-// only as regular files: a path that names a device, a FIFO or a symbolic link is refused
-// rather than written into, and opening never blocks.
+// Files that a host writes in place as a run goes (recordings): each line is on disk as soon
+// as it is written, so a run cut short leaves all it wrote. The same rule as for replaced
+// files decides what may be written: a new file or a regular one, or the one a symbolic link
+// leads to; a device, a FIFO, a socket or a folder is refused, and opening never blocks.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,9 +17,5 @@ using OutputFile = std::unique_ptr<std::FILE, FileCloser>;
 // Creates `path`, or empties it when it is a regular file already. Throws
 // std::runtime_error saying why when it cannot.
 OutputFile OpenOutputFile(const std::string& path);
-
-// Throws std::runtime_error unless `path` names nothing yet or a regular file (not a link):
-// for a file that will be put in place by a rename.
-void CheckReplaceable(const std::string& path);
 
 }  // namespace host

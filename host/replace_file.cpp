@@ -98,6 +98,11 @@ void ReplacementFile::Commit() {
   const int error = errno ? errno : EIO;
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
+  // A long write (a movie) leaves time for something else to take the target's place.
+  if (const auto problem = Examine(file_).problem) {
+    ::unlink(temporary_.c_str());
+    throw std::runtime_error(*problem);
+  }
   if (!written || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
     const int reason = written ? errno : error;
     ::unlink(temporary_.c_str());

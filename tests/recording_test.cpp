@@ -4,6 +4,7 @@
 // same log (every event at the same machine time), the same end and the same last screen.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -154,9 +155,21 @@ TEST_F(RecordingTest, AMachineWithoutAMouseIsRecordedAsOne) {
                     pc::RunResult::End::Exited);
 }
 
-TEST_F(RecordingTest, AFileThatIsNotARegularOneIsRefused) {
-  for (const char* file : {"/dev/null", "/no/such/folder/run.replay"})
-    EXPECT_THROW(host::Recording(file, {}), std::runtime_error) << file;
+TEST_F(RecordingTest, OnlyARegularFileIsWrittenAndALinkIsFollowed) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("fifo", dir_ / "to-fifo.replay");
+  for (const fs::path& file : {dir_ / "fifo", dir_ / "to-fifo.replay", dir_, dir_ / "no/such/folder/run.replay"})
+    EXPECT_THROW(host::Recording(file.string(), {}), std::runtime_error) << file;
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+
+  { std::ofstream(dir_ / "old.replay") << "old"; }
+  fs::create_symlink("old.replay", dir_ / "link.replay");
+  host::Recording((dir_ / "link.replay").string(), {});
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.replay"));
+  std::ifstream written(dir_ / "old.replay");
+  std::string first;
+  std::getline(written, first);
+  EXPECT_EQ(first.substr(0, 1), "#") << "the link's target holds the recording";
 }
 
 }  // namespace

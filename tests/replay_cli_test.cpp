@@ -241,7 +241,7 @@ TEST_F(ReplayCli, AScriptSetsItsMachineUnlessTheCommandLineSaysOtherwise) {
   EXPECT_EQ(run("--clock 08:00:00.00 script-machine.txt"), run("--no-mouse --clock 08:00:00.00 script-plain.txt"));
 }
 
-TEST_F(ReplayCli, AMovieIsWrittenOnlyAsARegularFile) {
+TEST_F(ReplayCli, AMovieReplacesOnlyARegularFile) {
   Write("script.txt", "wait 1s\n");
   Write("run.gif.part", "mine");  // the user's, whatever its name says
   const Result made = Run("--gif run.gif --gif-scale 2 script.txt");
@@ -254,14 +254,22 @@ TEST_F(ReplayCli, AMovieIsWrittenOnlyAsARegularFile) {
   EXPECT_EQ(ReadFile(dir_ / longest).substr(0, 6), "GIF89a");
   EXPECT_EQ(FilesBesidesScripts(), 3u) << "a temporary file was left";
 
+  // A link is followed, as for a shot: the movie replaces the file it leads to.
+  fs::create_directory(dir_ / "films");
+  Write("films/old.gif", "old");
+  fs::create_symlink("films/old.gif", dir_ / "link.gif");
+  EXPECT_EQ(Run("--gif link.gif script.txt").status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.gif"));
+  EXPECT_EQ(ReadFile(dir_ / "films/old.gif").substr(0, 6), "GIF89a");
+
   ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
   fs::create_directory(dir_ / "folder");
-  fs::create_symlink(dir_ / "run.gif", dir_ / "link.gif");
+  fs::create_symlink("fifo", dir_ / "to-fifo.gif");
   const struct {
     const char* file;
     const char* message;
-  } refused[] = {{"fifo", "not a regular file"}, {"folder", "is a folder"}, {"link.gif", "symbolic link"},
-                 {"/dev/null", "not a regular file"}, {"no/such/folder/a.gif", "No such file"}};
+  } refused[] = {{"fifo", "is a FIFO"}, {"folder", "is a folder"}, {"to-fifo.gif", "leads to"},
+                 {"no/such/folder/a.gif", "No such file"}};
   for (const auto& c : refused) {
     const Result r = Run(std::string("--gif ") + c.file + " script.txt");
     EXPECT_EQ(r.status, 2) << c.file;
@@ -269,7 +277,7 @@ TEST_F(ReplayCli, AMovieIsWrittenOnlyAsARegularFile) {
     EXPECT_EQ(r.out, "") << c.file;  // refused before the run starts
   }
   EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
-  EXPECT_TRUE(fs::is_symlink(dir_ / "link.gif"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "to-fifo.gif"));
   EXPECT_FALSE(fs::exists(dir_ / "fifo.part"));
 }
 

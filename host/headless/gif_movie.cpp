@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "host/output_file.h"
 
 namespace host {
 
@@ -49,7 +48,6 @@ pc::Cycles StepStart(int64_t step) { return (step * pc::kTimerHz + 50) / 100; }
 GifMovie::GifMovie(const std::string& file, int scale)
     : file_(file), scale_(scale) {
   if (scale < 1 || scale > kMaxScale) throw std::runtime_error("the scale of a GIF must be 1 to " + std::to_string(kMaxScale));
-  CheckReplaceable(file_);
   out_.emplace(file_);
   int error = 0;
   gif_ = EGifOpen(out_->stream(), WriteToFile, &error);
@@ -95,7 +93,6 @@ void GifMovie::Finish(const pc::Video& video, const pc::MouseDriver& mouse, pc::
   const int closed = EGifCloseFile(gif_, &error);
   gif_ = nullptr;
   if (closed != GIF_OK) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error));
-  CheckReplaceable(file_);
   out_->Commit();
 }
 
