@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "host/web/page.h"
 
@@ -9,18 +10,20 @@ namespace host {
 
 namespace {
 
-// Input is looked at about once per millisecond of machine time. Unlike the window, the page
-// need not space these out to wake less often: kMinSleep sees to that.
+// Input is looked at about once per millisecond of machine time; a page that waits still
+// wakes seldom, as the program runs ahead of the wall clock between its sleeps.
 constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 1000;
-// The page paints in its own animation frames, asked for whenever the program yields; the
-// live host's frame schedule would only wake the program for nothing, so its interval is
-// longer than any run.
+// The page paints in its own animation frames, asked for by Reach; the live host's frame
+// schedule would only wake the program for nothing, so its interval is longer than any run.
 constexpr double kFrameInterval = 1e9;
 constexpr double kMaxBusy = 1.0 / 60;  // a program that is behind still yields this often
-// The program sleeps only when it is this far ahead of the wall clock, so that a page that
-// waits wakes about once a display frame rather than at every millisecond; input ends a
-// sleep at once.
-constexpr double kMinSleep = 1.0 / 60;
+// How far the program runs ahead of the wall clock before it sleeps: while the screen stands
+// still, up to kStillAhead, so that a waiting page wakes about twenty times a second; once
+// it changed, up to a display frame, so that the change is painted in the frame it is due.
+// Input ends a sleep at once, and the screen's answer to it is painted at once.
+constexpr double kStillAhead = 0.05;
+constexpr double kChangedAhead = 1.0 / 60;
+constexpr double kAnswerAhead = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
@@ -30,6 +33,8 @@ void WebHost::Started(pc::Pc& pc) {
   LiveHost::Started(pc);
   input_.clear();
   paintedState_.Forget();
+  requested_.Forget();
+  answered_ = inputs_;
   screen_ = ComposedScreen();
   lastYield_ = WallNow();
 }
@@ -44,15 +49,21 @@ pc::Cycles WebHost::Reach(pc::Cycles now) {
     RequestPaintIfChanged();  // painted once the page shows again
     page::WaitUntilVisible();
   }
-  YieldIfBusy(WaitUntil(DueAt(now), kMinSleep));
+  const uint64_t inputs = inputs_;  // taken before the change, if any, was seen
+  const bool changed = requested_.Differs(machine()->video, machine()->mouse);
+  const bool answer = changed && inputs != answered_;
+  const double wall = WaitUntil(DueAt(now), !changed ? kStillAhead : answer ? kAnswerAhead : kChangedAhead);
+  if (changed) {
+    RequestPaint();
+    answered_ = inputs;
+  }
+  YieldIfBusy(wall);
   return now + kServiceInterval;
 }
 
 double WebHost::WallNow() { return page::WallSeconds(); }
 
-// Every yield lets the page paint what the program drew since the last one.
 void WebHost::Sleep(int ms) {
-  RequestPaintIfChanged();
   page::Sleep(ms);
   lastYield_ = WallNow();
 }
@@ -71,6 +82,7 @@ void WebHost::Queue(const PageInput& input) {
 
 void WebHost::TakeInput() {
   for (const PageInput& input : input_) Apply(input);
+  if (!input_.empty()) ++inputs_;
   input_.clear();
 }
 
@@ -91,12 +103,17 @@ void WebHost::Apply(const PageInput& input) {
 // A frame falls due: the page paints it at its next animation frame, with the screen as it
 // is then.
 void WebHost::Present(double wall) {
-  page::RequestPaint();
+  RequestPaint();
   frames_.Presented(wall, machine());
 }
 
+void WebHost::RequestPaint() {
+  page::RequestPaint();
+  requested_.Take(machine()->video, machine()->mouse);
+}
+
 void WebHost::RequestPaintIfChanged() {
-  if (machine() && paintedState_.Differs(machine()->video, machine()->mouse)) page::RequestPaint();
+  if (requested_.Differs(machine()->video, machine()->mouse)) RequestPaint();
 }
 
 // Brings the composed screen up to date and hands the page the bands of rows that changed

@@ -52,12 +52,16 @@ class WebHost : public LiveHost {
   void Queue(const PageInput& input);
   void Apply(const PageInput& input);
   void YieldIfBusy(double wall);
-  // Asks the page for an animation frame when the screen changed since the last paint.
+  // Asks the page for an animation frame, in which it paints the screen as it is then.
+  void RequestPaint();
   void RequestPaintIfChanged();
 
   std::vector<PageInput> input_;
   ComposedScreen screen_;     // as the canvas shows it
   ShownFrame paintedState_;  // what it was composed from
+  ShownFrame requested_;     // the screen when the last paint was asked for
+  uint64_t inputs_ = 0;      // batches of input taken
+  uint64_t answered_ = 0;    // of those, the ones a change painted since answers
   double lastYield_ = 0;  // wall seconds
 };
 
