@@ -16,6 +16,7 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/script.h"
 #include "pc/pc.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -86,16 +87,7 @@ std::vector<Pixel32> Picture(const pc::Video& video, const pc::MouseDriver& mous
   return picture;
 }
 
-class GifMovieTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("korvel-gif-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
-};
+using GifMovieTest = testing_support::TempFolderTest;
 
 TEST(GifSteps, EachStepBeginsAtItsMachineTimeRoundedToACycle) {
   // 10 ms is 11931.82 cycles: steps begin 11932 or 11931 cycles apart, 100 of them a second.

@@ -22,6 +22,7 @@
 #include "host/headless/script.h"
 #include "host/keys.h"
 #include "tests/support/replay_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -88,15 +89,8 @@ class PlaybackHost : public host::HeadlessHost {
   void Ended(pc::Pc& pc) override { last = testing_support::CopyFrame(pc.video); }
 };
 
-class RecordingTest : public ::testing::Test {
+class RecordingTest : public testing_support::TempFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("korvel-recording-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs the actions live with a recording, plays the recording back, and compares.
   void RecordAndPlayBack(const std::vector<Action>& actions, double closeAt, pc::MachineConfig config,
                          pc::RunResult::End expectedEnd) {
@@ -126,8 +120,6 @@ class RecordingTest : public ::testing::Test {
     EXPECT_TRUE(playback.last == live.last) << "the last screens differ";
     EXPECT_EQ(playback.ReadUnreached().lines, 0u);
   }
-
-  fs::path dir_;
 };
 
 const auto kKey = [](char c, host::Modifiers m = {}) { return [=](LiveStandIn& h) { h.Key(c, m); }; };

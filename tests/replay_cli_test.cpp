@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -27,15 +28,8 @@ std::string ReadFile(const fs::path& path) {
 
 using Result = testing_support::ProgramRun;
 
-class ReplayCli : public ::testing::Test {
+class ReplayCli : public testing_support::TempFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("korvel-replay-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path Write(const std::string& name, const std::string& content) {
     const fs::path path = dir_ / name;
     std::ofstream(path, std::ios::binary) << content;
@@ -65,8 +59,6 @@ class ReplayCli : public ::testing::Test {
     }
     return n;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
