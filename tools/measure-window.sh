@@ -11,20 +11,24 @@
 #   tools/measure-window.sh [KORVEL] [KORVEL-WINDOW-PROBE]
 #
 # Defaults: the programs of build/default. Wake-ups are the voluntary context switches of all
-# of the program's threads (/proc/PID/task/*/status): each is one sleep that ended. X writes
-# are the write calls the program made (/proc/PID/io syscw); on the window's own surface every
-# shown frame is one flush to the X server, so they count frames shown. Needs xvfb, xdotool,
-# x11-utils and dosbox.
+# of the program's threads (/proc/PID/task/*/status): each is one sleep that ended, whether
+# in the event wait or waiting for the X server's answer. Event waits are counted apart, in a
+# few seconds after each sample under strace (which slows the program, so not while its CPU
+# is measured): the poll calls with a timeout, which is how SDL waits for an event; the X
+# server's answers are waited for without one. X writes are the write calls the program made
+# (/proc/PID/io syscw); on the window's own surface every shown frame is one flush to the X
+# server, so they count frames shown. Needs xvfb, xdotool, x11-utils, dosbox and strace.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 korvel=$(realpath "${1:-$root/build/default/host/korvel}")
 probe=$(realpath "${2:-$root/build/default/tests/window/korvel-window-probe}")
 for b in "$korvel" "$probe"; do [ -x "$b" ] || { echo "measure-window: $b is missing; build first" >&2; exit 2; }; done
-for tool in Xvfb xdotool xwininfo dosbox; do
-  command -v "$tool" >/dev/null || { echo "measure-window: $tool is missing (packages xvfb xdotool x11-utils dosbox)" >&2; exit 2; }
+for tool in Xvfb xdotool xwininfo dosbox strace; do
+  command -v "$tool" >/dev/null || { echo "measure-window: $tool is missing (packages xvfb xdotool x11-utils dosbox strace)" >&2; exit 2; }
 done
 seconds=${MEASURE_SECONDS:-12}  # of each sample
+traced=4                        # of each count of event waits
 starts=5                        # timed starts
 
 work=$(mktemp -d)
@@ -73,7 +77,13 @@ cpu_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # utime + stime
 wakeups_of() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 writes_of() { awk '/^syscw/ { print $2 }' "/proc/$1/io"; }
 
-printf '\n%-40s %8s %8s %8s %10s %9s\n' "" "program" "X server" "together" "wake-ups/s" "writes/s"
+printf '\n%-40s %8s %8s %8s %10s %9s %8s\n' "" "program" "X server" "together" "wake-ups/s" "writes/s" "waits/s"
+
+# event_waits: the program's event waits a second over the next $traced seconds.
+event_waits() {
+  timeout "$traced" strace -f -qq -e trace=poll,ppoll -p "$pid" -o "$work/strace.txt" 2>/dev/null || true
+  awk -v n="$traced" '/poll\(/ && !/, -1\)/ { waits++ } END { printf "%.0f", waits / n }' "$work/strace.txt"
+}
 
 # sample WHAT: the running program's figures over the next $seconds seconds.
 sample() {
@@ -82,7 +92,8 @@ sample() {
   sleep "$seconds"
   c1=$(cpu_of "$pid") x1=$(cpu_of "$xvfb_pid") w1=$(wakeups_of "$pid") s1=$(writes_of "$pid")
   awk -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v w=$((w1 - w0)) -v s=$((s1 - s0)) -v t="$ticks" -v n="$seconds" -v what="$1" \
-    'BEGIN { printf "%-40s %7.1f%% %7.1f%% %7.1f%% %10.0f %9.0f\n", what, 100 * c / t / n, 100 * x / t / n, 100 * (c + x) / t / n, w / n, s / n }'
+    -v waits="$(event_waits)" \
+    'BEGIN { printf "%-40s %7.1f%% %7.1f%% %7.1f%% %10.0f %9.0f %8s\n", what, 100 * c / t / n, 100 * x / t / n, 100 * (c + x) / t / n, w / n, s / n, waits }'
 }
 
 peak_memory() { awk -v what="$1" '/VmHWM/ { printf "%-40s peak RSS %.1f MB\n", what, $2 / 1024 }' "/proc/$pid/status"; }
