@@ -39,7 +39,6 @@ void Scaler::Fit(int sourceWidth, int sourceHeight, Rect picture) {
   picture_ = picture;
   columns_ = LayOut(sourceWidth, picture.width);
   rows_ = LayOut(sourceHeight, picture.height);
-  second_.resize(size_t(std::max(picture.width, 0)));
 }
 
 std::pair<int, int> Scaler::RowsShowing(int y0, int y1) const {
@@ -55,19 +54,25 @@ void Scaler::Stretch(const Pixel32* in, Pixel32* out) const {
   }
 }
 
+// The rows of whole source rows first; then each blend row from the two rows beside it,
+// which show its two source rows (a blend row never starts or ends the picture, and the rows
+// beside it outside r0..r1 show unchanged source rows already).
 void Scaler::Draw(const Pixel32* source, int sourcePitch, int r0, int r1, Pixel32* out, int outPitch) {
   const size_t rowBytes = columns_.size() * sizeof(Pixel32);
+  auto line = [&](int r) { return out + ptrdiff_t(picture_.y + r) * outPitch + picture_.x; };
   for (int r = r0; r < r1; ++r) {
-    Pixel32* line = out + ptrdiff_t(picture_.y + r) * outPitch + picture_.x;
     const Span s = rows_[size_t(r)];
-    if (r > r0 && s == rows_[size_t(r - 1)]) {  // the same source row again: a copy of the line above
-      std::memcpy(line, line - outPitch, rowBytes);
-      continue;
-    }
-    Stretch(source + ptrdiff_t(s.first) * sourcePitch, line);
-    if (!s.blended()) continue;
-    Stretch(source + ptrdiff_t(s.second) * sourcePitch, second_.data());
-    for (size_t x = 0; x < second_.size(); ++x) line[x] = Blend(line[x], second_[x]);
+    if (s.blended()) continue;
+    if (r > r0 && s == rows_[size_t(r - 1)])  // the same source row again: a copy of the line above
+      std::memcpy(line(r), line(r - 1), rowBytes);
+    else
+      Stretch(source + ptrdiff_t(s.first) * sourcePitch, line(r));
+  }
+  for (int r = r0; r < r1; ++r) {
+    if (!rows_[size_t(r)].blended()) continue;
+    Pixel32* blend = line(r);
+    const Pixel32 *above = line(r - 1), *below = line(r + 1);
+    for (size_t x = 0; x < columns_.size(); ++x) blend[x] = Blend(above[x], below[x]);
   }
 }
 

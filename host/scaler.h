@@ -61,7 +61,6 @@ class Scaler {
 
   Rect picture_;
   std::vector<Span> columns_, rows_;
-  std::vector<Pixel32> second_;  // the lower row of a blend row, stretched
 };
 
 }  // namespace host
