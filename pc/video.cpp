@@ -62,27 +62,23 @@ void Video::SetMode(VideoMode mode) {
     case VideoMode::Graphics320x200: width_ = 320, height_ = 200; break;
   }
   pixels_.assign(size_t(width_) * height_, 0);
-  MarkRows(0, height_ - 1);
+  CountWrites(0, height_ - 1);
   palette_ = mode == VideoMode::Graphics320x200 ? DefaultPalette256() : StandardPalette16();
-  ++changes_;
 }
 
 void Video::FillRun(int y, int x0, int x1, uint8_t colour) {
   std::fill(pixels_.begin() + y * width_ + x0, pixels_.begin() + y * width_ + x1 + 1, colour);
-  ++changes_;
-  MarkRows(y, y);
+  ++rowWrites_[size_t(y)];
 }
 
 void Video::FillRows(int y0, int y1, uint8_t colour) {
   std::fill(pixels_.begin() + y0 * width_, pixels_.begin() + (y1 + 1) * width_, colour);
-  ++changes_;
-  MarkRows(y0, y1);
+  CountWrites(y0, y1);
 }
 
 void Video::MoveRowsUp(int y0, int y1, int by) {
   std::memmove(&pixels_[size_t(y0 - by) * width_], &pixels_[size_t(y0) * width_], size_t(y1 - y0 + 1) * width_);
-  ++changes_;
-  MarkRows(y0 - by, y1 - by);
+  CountWrites(y0 - by, y1 - by);
 }
 
 }  // namespace pc

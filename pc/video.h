@@ -4,6 +4,7 @@
 // changed since it last showed it, and which rows.
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <span>
 #include <vector>
 
@@ -40,11 +41,11 @@ class Video {
   const Palette& palette() const { return palette_; }
   std::span<const uint8_t> pixels() const { return {pixels_.data(), pixels_.size()}; }
   // Counts every change of the pixels or the palette.
-  uint64_t changes() const { return changes_; }
+  uint64_t changes() const { return std::accumulate(rowWrites_.begin(), rowWrites_.end(), uint64_t(0)); }
   // Whether row y was written since the host last forgot the changed rows: a host shows
-  // only those afresh. A mode change marks every row.
-  bool rowChanged(int y) const { return changedRows_[size_t(y)] != 0; }
-  void ForgetChangedRows() { changedRows_.fill(0); }
+  // only those afresh. A mode change counts as a write of every row.
+  bool rowChanged(int y) const { return rowWrites_[size_t(y)] != rowWritesForgotten_[size_t(y)]; }
+  void ForgetChangedRows() { rowWritesForgotten_ = rowWrites_; }
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   uint8_t Get(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
@@ -52,34 +53,32 @@ class Video {
   // Set is inline: lines and arcs call it once per pixel.
   void Set(int x, int y, uint8_t colour) {
     pixels_[size_t(y) * width_ + x] = colour;
-    ++changes_;
-    changedRows_[size_t(y)] = 1;
+    ++rowWrites_[size_t(y)];
   }
   // Eight pixels from x: `colour` where a bit of `bits` is set (the high bit first), 0 elsewhere.
   void SetCellRow(int x, int y, uint8_t bits, uint8_t colour) {
     uint8_t* row = &pixels_[size_t(y) * width_ + x];
     for (int bit = 0; bit < 8; ++bit) row[bit] = (bits & (0x80 >> bit)) ? colour : 0;
-    ++changes_;
-    changedRows_[size_t(y)] = 1;
+    ++rowWrites_[size_t(y)];
   }
   void FillRun(int y, int x0, int x1, uint8_t colour);  // x0 to x1 inclusive
   void FillRows(int y0, int y1, uint8_t colour);        // whole rows y0 to y1 inclusive
   void MoveRowsUp(int y0, int y1, int by);               // rows y0..y1 go to y0-by..y1-by
 
  private:
-  void MarkRows(int y0, int y1) {
-    for (int y = y0; y <= y1; ++y) changedRows_[size_t(y)] = 1;
+  void CountWrites(int y0, int y1) {
+    for (int y = y0; y <= y1; ++y) ++rowWrites_[size_t(y)];
   }
 
   VideoMode mode_ = VideoMode::Text80x25;
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> pixels_;
-  // One byte a row, in the object itself: the mark that Set adds is one store, with no
-  // pointer to load again after the pixel's own store.
+  // The writes of each row, counted: one count a write is all that the per-pixel path adds
+  // (the count of all changes is their sum), and a host learns which rows changed since it
+  // last looked by comparing the counts with those it saw then.
   static constexpr int kMaxHeight = 480;
-  std::array<uint8_t, kMaxHeight> changedRows_{};
+  std::array<uint64_t, kMaxHeight> rowWrites_{}, rowWritesForgotten_{};
   Palette palette_{};
-  uint64_t changes_ = 0;
 };
 
 }  // namespace pc
