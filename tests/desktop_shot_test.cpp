@@ -2,7 +2,6 @@
 // the date and time, never over a file that is there, in the pictures folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "host/desktop_shot.h"
 #include "host/png_shot.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -22,18 +22,15 @@ std::string Contents(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class DesktopShot : public testing::Test {
+class DesktopShot : public testing_support::TempFolderTest {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("korvel-shots-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_ / "replay");
+    TempFolderTest::SetUp();
+    fs::create_directories(dir_ / "replay");
     video_.SetMode(pc::VideoMode::Graphics320x200);
     for (int x = 0; x < 320; ++x) video_.Set(x, x % 200, uint8_t(x));
-    host::WriteShot(video_, (folder_ / "replay" / "shot.png").string());
+    host::WriteShot(video_, (dir_ / "replay" / "shot.png").string());
   }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
   pc::Video video_;
   const std::tm when_ = [] {
     std::tm t{};
@@ -43,37 +40,37 @@ class DesktopShot : public testing::Test {
 };
 
 TEST_F(DesktopShot, NamedByTheTimeAndNeverOverAFileThatIsThere) {
-  std::ofstream(folder_ / "korvel-2027-01-02-030405-2.png") << "someone's";
-  const fs::path first = host::WriteNewShot(video_, folder_, when_);
-  const fs::path second = host::WriteNewShot(video_, folder_, when_);
-  EXPECT_EQ(first, folder_ / "korvel-2027-01-02-030405.png");
-  EXPECT_EQ(second, folder_ / "korvel-2027-01-02-030405-3.png");
-  EXPECT_EQ(Contents(folder_ / "korvel-2027-01-02-030405-2.png"), "someone's");
-  const std::string replays = Contents(folder_ / "replay" / "shot.png");
+  std::ofstream(dir_ / "korvel-2027-01-02-030405-2.png") << "someone's";
+  const fs::path first = host::WriteNewShot(video_, dir_, when_);
+  const fs::path second = host::WriteNewShot(video_, dir_, when_);
+  EXPECT_EQ(first, dir_ / "korvel-2027-01-02-030405.png");
+  EXPECT_EQ(second, dir_ / "korvel-2027-01-02-030405-3.png");
+  EXPECT_EQ(Contents(dir_ / "korvel-2027-01-02-030405-2.png"), "someone's");
+  const std::string replays = Contents(dir_ / "replay" / "shot.png");
   EXPECT_EQ(Contents(first), replays);
   EXPECT_EQ(Contents(second), replays);
   int entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++entries;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++entries;
   EXPECT_EQ(entries, 4) << "a temporary file was left behind";
 }
 
 TEST_F(DesktopShot, AFolderThatCannotTakeItSaysWhy) {
   try {
-    host::WriteNewShot(video_, folder_ / "missing", when_);
+    host::WriteNewShot(video_, dir_ / "missing", when_);
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find((folder_ / "missing").string()), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find((dir_ / "missing").string()), std::string::npos) << e.what();
   }
 }
 
 TEST_F(DesktopShot, GoesToThePicturesFolderOrElseHere) {
-  fs::create_directories(folder_ / "home" / "Pictures");
-  setenv("HOME", (folder_ / "home").c_str(), 1);
-  setenv("XDG_PICTURES_DIR", folder_.c_str(), 1);
-  EXPECT_EQ(host::PicturesFolder(), folder_);
+  fs::create_directories(dir_ / "home" / "Pictures");
+  setenv("HOME", (dir_ / "home").c_str(), 1);
+  setenv("XDG_PICTURES_DIR", dir_.c_str(), 1);
+  EXPECT_EQ(host::PicturesFolder(), dir_);
   setenv("XDG_PICTURES_DIR", "relative", 1);
-  EXPECT_EQ(host::PicturesFolder(), folder_ / "home" / "Pictures");
-  fs::remove(folder_ / "home" / "Pictures");
+  EXPECT_EQ(host::PicturesFolder(), dir_ / "home" / "Pictures");
+  fs::remove(dir_ / "home" / "Pictures");
   EXPECT_EQ(host::PicturesFolder(), fs::current_path());
 }
 

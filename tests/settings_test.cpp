@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/settings.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -47,16 +48,7 @@ TEST(Settings, TextsAndWhatTheyGive) {
   }
 }
 
-class SettingsFile : public testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("korvel-settings-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
-};
+using SettingsFile = testing_support::TempFolderTest;
 
 TEST_F(SettingsFile, LivesUnderTheConfigurationFolder) {
   setenv("HOME", "/home/someone", 1);
@@ -71,7 +63,7 @@ TEST_F(SettingsFile, LivesUnderTheConfigurationFolder) {
 }
 
 TEST_F(SettingsFile, SavedWholeInAFolderMadeForItAndReadBack) {
-  const fs::path file = folder_ / "config" / "korvel" / "settings";
+  const fs::path file = dir_ / "config" / "korvel" / "settings";
   std::string error;
   ASSERT_TRUE(host::SaveSettings(file, {1280, 960, true, false}, error)) << error;
   ASSERT_TRUE(host::SaveSettings(file, {640, 480, false, true}, error)) << error;
@@ -99,7 +91,7 @@ TEST_F(SettingsFile, ABadOrUnreadableFileGivesTheDefaultsAndOneLine) {
        ": longer than a settings file can be; starting with the default settings\n"},
   };
   for (const Case& c : cases) {
-    const fs::path file = folder_ / c.what;
+    const fs::path file = dir_ / c.what;
     c.make(file);
     std::ostringstream err;
     EXPECT_EQ(host::LoadSettings(file, err), WindowSettings{}) << c.what;
@@ -111,10 +103,10 @@ TEST_F(SettingsFile, ABadOrUnreadableFileGivesTheDefaultsAndOneLine) {
 }
 
 TEST_F(SettingsFile, ASaveThatCannotBeMadeSaysWhy) {
-  std::ofstream(folder_ / "korvel") << "a file where the folder should be";
+  std::ofstream(dir_ / "korvel") << "a file where the folder should be";
   std::string error;
-  EXPECT_FALSE(host::SaveSettings(folder_ / "korvel" / "settings", {}, error));
-  EXPECT_NE(error.find((folder_ / "korvel").string()), std::string::npos) << error;
+  EXPECT_FALSE(host::SaveSettings(dir_ / "korvel" / "settings", {}, error));
+  EXPECT_NE(error.find((dir_ / "korvel").string()), std::string::npos) << error;
 }
 
 }  // namespace
