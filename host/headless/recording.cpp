@@ -43,6 +43,11 @@ void Recording::Add(pc::Cycles now, const Input& input) {
   Write(LineOf(input));
 }
 
+void Recording::MarkShot(pc::Cycles now, const std::string& file) {
+  WaitUntil(now);
+  Write("# shot " + file);
+}
+
 void Recording::End(const pc::RunResult& result) {
   switch (result.end) {
     case pc::RunResult::End::Stopped:

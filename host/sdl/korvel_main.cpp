@@ -108,7 +108,10 @@ int main(int argc, char** argv) {
   host::SdlHost window;
   std::string error;
   if (!window.Open(settings, error)) return Fail(error);
-  if (recording) window.WatchInput([&](pc::Cycles now, const host::Input& input) { recording->Add(now, input); });
+  if (recording) {
+    window.WatchInput([&](pc::Cycles now, const host::Input& input) { recording->Add(now, input); });
+    window.WatchShots([&](pc::Cycles now, const std::string& file) { recording->MarkShot(now, file); });
+  }
   const pc::RunResult result = window.Run(config, app::KorvelMain);
   if (!settingsFile.empty() && !host::SaveSettings(settingsFile, window.settings(), error))
     std::cerr << "korvel: the settings are not kept: " << error << "\n";

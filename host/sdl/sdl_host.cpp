@@ -260,11 +260,16 @@ void SdlHost::TakeShot() const {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
+  std::string file;
   try {
-    std::cout << "korvel: screen shot " << WriteNewShot(machine()->video, PicturesFolder(), local).string() << std::endl;
+    file = WriteNewShot(machine()->video, PicturesFolder(), local).string();
   } catch (const std::runtime_error& e) {
     std::cerr << "korvel: " << e.what() << std::endl;
+    return;
   }
+  std::cout << "korvel: screen shot " << file << std::endl;
+  // Outside the try: a watcher that fails (a recording that cannot be written) ends the run.
+  if (shotWatcher_) shotWatcher_(machine()->clock.Now(), file);
 }
 
 // From the window to the mode's pixels. Positions over the black around the picture are held

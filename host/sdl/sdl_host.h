@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ class SdlHost : public LiveHost {
   // full screen.
   WindowSettings settings() const;
 
+  // Every screen shot the screenshot key writes is handed to `watcher` too, with the machine
+  // time it shows.
+  using ShotWatcher = std::function<void(pc::Cycles now, const std::string& file)>;
+  void WatchShots(ShotWatcher watcher) { shotWatcher_ = std::move(watcher); }
+
   pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;
   void DisplayChanged(pc::Cycles now, const char* what) override;
@@ -64,6 +70,7 @@ class SdlHost : public LiveHost {
   // Sends what the frame drew to the window; false when it could not.
   bool Send(SDL_Surface& surface);
 
+  ShotWatcher shotWatcher_;
   SDL_Window* window_ = nullptr;
   bool wholeNext_ = true;    // the next frame draws the whole window: it was exposed, resized
   std::pair<int, int> size_;         // the size the window was last drawn for

@@ -274,11 +274,8 @@ message_line=(skip 464 471)  # the scrolling message line, at its own place in e
 # The window as the scaling rule draws it, every pixel, at 4:3 in the whole window.
 title_scaled=(scaled "$shots/title.png" skip 0 7 skip 192 199)
 
-# shot_key NAME SHOT SKIP...: Alt+P writes a new indexed PNG file of the screen into the
-# pictures folder, the same as korvel-replay's SHOT but for the rows skipped.
-shot_key() {
-  local name=$1 shot=$2 file=""
-  shift 2
+# press_shot_key: Alt+P; sets shot_file to the new PNG file it wrote into the pictures folder.
+press_shot_key() {
   local before
   before=$(ls "$XDG_PICTURES_DIR" | wc -l)
   key alt+p
@@ -286,11 +283,19 @@ shot_key() {
     [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$before" ] && break
     sleep 0.1
   done
-  file=$(ls -t "$XDG_PICTURES_DIR"/korvel-*.png 2>/dev/null | head -n 1)
-  [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$before" ] && [ -n "$file" ] ||
+  shot_file=$(ls -t "$XDG_PICTURES_DIR"/korvel-*.png 2>/dev/null | head -n 1)
+  [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$before" ] && [ -n "$shot_file" ] ||
     fail "$run_name: Alt+P wrote no screen shot into $XDG_PICTURES_DIR ($(cat "$out/$run_name.log"))"
-  "$probe" same-png "$file" "$shot" "$@" || fail "$run_name: the screen shot $file is not korvel-replay's $shot"
-  echo "  $name: $(basename "$file") as korvel-replay's shot"
+}
+
+# shot_key NAME SHOT SKIP...: Alt+P writes a new indexed PNG file of the screen into the
+# pictures folder, the same as korvel-replay's SHOT but for the rows skipped.
+shot_key() {
+  local name=$1 shot=$2
+  shift 2
+  press_shot_key
+  "$probe" same-png "$shot_file" "$shot" "$@" || fail "$run_name: the screen shot $shot_file is not korvel-replay's $shot"
+  echo "  $name: $(basename "$shot_file") as korvel-replay's shot"
 }
 
 start whole-run
@@ -428,6 +433,8 @@ expect recorded-show 640x480 "${show[@]}" 50000 130152
 xdotool key --delay 120 $(printf 'S %.0s' $(seq 20))
 sleep 1
 import -window root -depth 8 "ppm:$out/recorded-last.ppm"
+press_shot_key  # marked in the recording at the machine time it shows
+window_shot=$shot_file
 key Q
 expect_end 3
 
@@ -467,6 +474,13 @@ for i in "${!delays[@]}"; do
 done
 [ -n "$matched" ] || fail "recorded: the window's last capture is none of the playback's $candidates frames of its last 3 seconds"
 echo "  the window's last capture is, pixel for pixel, the playback's frame $(basename "$matched" .png), one of the $candidates of its last 3 seconds"
+# The screen shot marked in the recording, taken again by the playback at the same machine time.
+[ "$(grep -c '^# shot ' "$recorded")" = 1 ] || fail "recorded: the window's screen shot is not marked once in $recorded"
+sed "s|^# shot .*|shot $out/replayed-shot.png|" "$recorded" >"$out/recorded-shot.replay"
+"$replay" "$out/recorded-shot.replay" >/dev/null || fail "recorded: the recording with its shot does not play back"
+cmp -s "$window_shot" "$out/replayed-shot.png" ||
+  fail "recorded: the window's screen shot $window_shot and the playback's shot of that moment differ"
+echo "  the window's screen shot late in the show is, byte for byte, the playback's shot at its mark"
 
 # Killed: the recording plays back up to its last input.
 killed="$out/killed.replay"
