@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +164,35 @@ TEST_F(RecordingTest, OnlyARegularFileIsWrittenAndALinkIsFollowed) {
   std::string first;
   std::getline(written, first);
   EXPECT_EQ(first.substr(0, 1), "#") << "the link's target holds the recording";
+}
+
+// A shot's mark becomes a `shot` of the same file once its "# " is taken away; a name that
+// cannot stand in a script line leaves a mark without it, and the recording still plays.
+TEST_F(RecordingTest, AShotIsMarkedByNameOnlyWhenTheNameCanStandInAScript) {
+  const struct {
+    std::string name;
+    bool named;
+  } kCases[] = {{"/home/a b/Pictures/korvel-1.png", true},
+                {"/p\nkey q/korvel-1.png", false},
+                {"/p\x01/korvel-1.png", false},
+                {"/p\xff/korvel-1.png", false},
+                {"/" + std::string(1000, 'p') + "/korvel-1.png", false}};
+  for (const auto& c : kCases) {
+    const fs::path file = dir_ / "shot.replay";
+    {
+      host::Recording recording(file.string(), {});
+      recording.MarkShot(pc::SecondsToCycles(1), c.name);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("\n# shot " + c.name + "\n") != std::string::npos, c.named) << text;
+    std::istringstream script(text);
+    host::ScriptReader reader(script, "shot.replay");
+    std::optional<host::ScriptCommand> command;
+    EXPECT_NO_THROW(command = reader.Next()) << text;
+    EXPECT_FALSE(command.has_value()) << "the mark is a comment, not a command: " << text;
+    EXPECT_EQ(reader.now(), pc::SecondsToCycles(1));
+  }
 }
 
 }  // namespace

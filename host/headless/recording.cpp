@@ -45,7 +45,10 @@ void Recording::Add(pc::Cycles now, const Input& input) {
 
 void Recording::MarkShot(pc::Cycles now, const std::string& file) {
   WaitUntil(now);
-  Write("# shot " + file);
+  // A name that cannot stand in a script (a newline or a control character in the pictures
+  // folder's path) would make the recording unplayable, or a command of the rest of it.
+  const std::string mark = "# shot " + file;
+  Write(IsScriptLine(mark) ? mark : "# A screen shot was taken here; its file's name cannot stand in a script.");
 }
 
 void Recording::End(const pc::RunResult& result) {

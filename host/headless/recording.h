@@ -22,7 +22,8 @@ class Recording {
   // What the PC received at machine time `now`.
   void Add(pc::Cycles now, const Input& input);
   // A screen shot of the window's, at machine time `now`, marked by a comment that becomes a
-  // `shot` of the same picture once its "# " is taken away.
+  // `shot` of the same picture once its "# " is taken away (when the name can stand in a
+  // script line at all).
   void MarkShot(pc::Cycles now, const std::string& file);
   // The run ended: the script runs on to where it did.
   void End(const pc::RunResult& result);

@@ -65,6 +65,8 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
+bool IsScriptLine(const std::string& line) { return line.size() <= kMaxLineBytes && IsTextLine(line); }
+
 std::optional<pc::Cycles> ParseDuration(const std::string& text) {
   // Whole cycles of the machine clock: the exact time, as a recording gives it.
   if (text.size() > 6 && text.ends_with("cycles")) {
