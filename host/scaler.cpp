@@ -28,9 +28,9 @@ Rect PictureArea(int windowWidth, int windowHeight, int sourceWidth, int sourceH
     width = height * 4 / 3;
   else
     height = width * 3 / 4;
-  if (wholeMultiples) {
-    if (width >= sourceWidth) width -= width % sourceWidth;
-    if (height >= sourceHeight) height -= height % sourceHeight;
+  if (wholeMultiples) {  // a source of no size (no program running) has no multiples
+    if (sourceWidth > 0 && width >= sourceWidth) width -= width % sourceWidth;
+    if (sourceHeight > 0 && height >= sourceHeight) height -= height % sourceHeight;
   }
   return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }

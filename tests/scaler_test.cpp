@@ -82,6 +82,7 @@ TEST(Scaler, PictureIsTheLargest4By3AreaOrWholeMultiplesCentred) {
       {1920, 1080, 320, 200, false, {240, 0, 1440, 1080}}, {640, 1000, 640, 480, false, {0, 260, 640, 480}},
       {1920, 1080, 640, 480, true, {320, 60, 1280, 960}}, {1920, 1080, 320, 200, true, {320, 40, 1280, 1000}},
       {1280, 960, 320, 200, true, {0, 80, 1280, 800}},    {500, 300, 640, 480, true, {50, 0, 400, 300}},
+      {1920, 1080, 0, 0, true, {240, 0, 1440, 1080}},  // no program running yet
   };
   for (const Case& c : cases)
     EXPECT_EQ(host::PictureArea(c.width, c.height, c.sourceWidth, c.sourceHeight, c.whole), c.picture)
