@@ -28,8 +28,8 @@ class HostCore : public pc::Host {
   using InputWatcher = std::function<void(pc::Cycles now, const Input& input)>;
 
   // Runs `program` on a fresh machine of this configuration until it exits, fails or the host
-  // stops it. A std::runtime_error of the host's own (a shot or a log that cannot be written)
-  // ends the run as HostFailed, with its message.
+  // stops it. A std::runtime_error of the host's own (a shot, a movie or a log that cannot be
+  // written) ends the run as HostFailed, with its message.
   pc::RunResult Run(pc::MachineConfig config, void (*program)());
 
   // Every input that reaches the PC is handed to `watcher` too, at the machine time it came.

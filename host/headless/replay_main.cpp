@@ -4,7 +4,8 @@
 //
 // Exit status: 0 when the script ran to its end, or the program ended with every shot
 // written; 1 when the program stopped with an error or memory ran out; 2 for a bad command
-// line or script (nothing is run), a shot not written, or a log that cannot be written.
+// line or script (nothing is run), a shot or the --gif movie not written, or a log that cannot
+// be written.
 #include <unistd.h>
 
 #include <cerrno>
@@ -133,7 +134,8 @@ int main(int argc, char** argv) {
       },
       .epilogue = "Exit status: 0 when the script ran to its end, or the program ended with every shot written;\n"
                   "1 when the program stopped with an error or memory ran out; 2 for a bad command line or\n"
-                  "script (nothing is run), a shot not written, or a log that cannot be written.\n"
+                  "script (nothing is run), a shot or the --gif movie not written, or a log that cannot be\n"
+                  "written.\n"
                   "The script language: korvel-replay(1)."};
   if (const auto status = host::ReadCommandLine(commandLine, {argv + 1, argv + argc}, std::cout, std::cerr))
     return *status;
