@@ -270,7 +270,8 @@ TEST_F(ReplayCli, AMovieReplacesOnlyARegularFile) {
   }
   EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "to-fifo.gif"));
-  EXPECT_FALSE(fs::exists(dir_ / "fifo.part"));
+  // run.gif and its .part, the longest, films, link.gif, fifo, folder and to-fifo.gif.
+  EXPECT_EQ(FilesBesidesScripts(), 8u) << "a refused movie left a file";
 }
 
 }  // namespace
