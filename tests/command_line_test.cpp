@@ -2,8 +2,6 @@
 // output with status 0, a bad argument as one line on standard error with status 2.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <optional>
 #include <sstream>
 #include <string>
@@ -11,6 +9,7 @@
 
 #include "host/command_line.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -146,7 +145,9 @@ TEST(CommandLine, ABadArgumentIsOneLineOnStandardError) {
 
 // The programs themselves, as a user starts them: no display, so that a window system probed
 // before the command line is read would show on standard error.
-TEST(CommandLine, TheProgramsFollowTheConventions) {
+using CommandLinePrograms = testing_support::TempFolderTest;
+
+TEST_F(CommandLinePrograms, TheProgramsFollowTheConventions) {
   struct Program {
     std::string name, path;
   };
@@ -154,7 +155,7 @@ TEST(CommandLine, TheProgramsFollowTheConventions) {
 #ifdef KORVEL_WINDOW
   programs.push_back({"korvel", KORVEL_WINDOW});
 #endif
-  const std::string errFile = testing::TempDir() + "command_line_test_" + std::to_string(getpid()) + ".err";
+  const std::string errFile = (dir_ / "stderr.txt").string();
   for (const Program& program : programs) {
     const auto run = [&](const std::string& arguments) {
       return testing_support::RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY '" + program.path + "' " + arguments,
@@ -180,7 +181,6 @@ TEST(CommandLine, TheProgramsFollowTheConventions) {
   const auto noScript = testing_support::RunProgram("'" KORVEL_REPLAY "' --no-mouse", errFile);
   EXPECT_EQ(noScript.status, 2);
   EXPECT_EQ(noScript.err, "korvel-replay: no script given (try 'korvel-replay --help')\n");
-  std::remove(errFile.c_str());
 }
 
 }  // namespace
