@@ -1,4 +1,4 @@
-// What a key going down in the window does: the window's own Alt+Enter, the PC keyboard's
+// What a key going down in the window does: the window's own Alt+Enter and Alt+P, the PC keyboard's
 // events of the named keys and of Ctrl and Alt chords (as the BIOS of a US keyboard reports
 // them), and which keys leave their character to the text input.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@ namespace {
 
 std::string Describe(const host::KeyDownAction& a) {
   std::string s = a.toggleFullScreen ? "full screen" : "-";
+  if (a.takeShot) s += ", screen shot";
   s += a.dropText ? ", text dropped" : ", text typed";
   if (a.event) s += ", " + std::to_string(a.event->character) + "/" + std::to_string(a.event->scan);
   return s;
@@ -22,6 +23,7 @@ TEST(SdlKeys, ActOnKeyDown) {
     Uint16 modifiers;
     bool toggleFullScreen, dropText;
     std::optional<pc::KeyEvent> event;
+    bool takeShot = false;
   };
   const Case cases[] = {
       {SDLK_RETURN, KMOD_NONE, false, false, pc::KeyEvent{13, 28}},
@@ -49,6 +51,11 @@ TEST(SdlKeys, ActOnKeyDown) {
       {SDLK_1, KMOD_LCTRL, false, true, std::nullopt},  // no such chord on a PC
       {233, KMOD_LCTRL, false, true, std::nullopt},     // a layout's own key (é)
       {SDLK_LCTRL, KMOD_LCTRL, false, true, std::nullopt},
+      // Alt+P, the window's screen shot; with Ctrl too, or AltGr, the layout's character.
+      {SDLK_p, KMOD_LALT, false, true, std::nullopt, true},
+      {SDLK_p, KMOD_RALT | KMOD_LSHIFT, false, true, std::nullopt, true},
+      {SDLK_p, KMOD_LCTRL | KMOD_LALT, false, false, std::nullopt},
+      {SDLK_p, KMOD_RALT | KMOD_MODE, false, false, std::nullopt},
       // Ctrl with Alt, or AltGr, is how some layouts type characters: the text input has them.
       {SDLK_q, KMOD_LCTRL | KMOD_LALT, false, false, std::nullopt},
       {SDLK_q, KMOD_RALT | KMOD_MODE, false, false, std::nullopt},
@@ -58,7 +65,8 @@ TEST(SdlKeys, ActOnKeyDown) {
     SDL_Keysym key{};
     key.sym = c.key;
     key.mod = c.modifiers;
-    const host::KeyDownAction expected{.toggleFullScreen = c.toggleFullScreen, .dropText = c.dropText, .event = c.event};
+    const host::KeyDownAction expected{
+        .toggleFullScreen = c.toggleFullScreen, .takeShot = c.takeShot, .dropText = c.dropText, .event = c.event};
     EXPECT_EQ(Describe(host::ActOnKeyDown(key)), Describe(expected)) << SDL_GetKeyName(c.key) << " with " << c.modifiers;
   }
 }

@@ -43,7 +43,7 @@ KeyDownAction ActOnKeyDown(const SDL_Keysym& key) {
   const Modifiers m = ModifiersOf(key.mod);
   const std::optional<NamedKey> named = NamedKeyOfSdl(key.sym);
   if (named == NamedKey::Enter && m.alt) return {.toggleFullScreen = true, .dropText = true, .event = std::nullopt};
-  if (key.sym == SDLK_p && m.alt && !m.ctrl) return {.takeShot = true, .dropText = true, .event = std::nullopt};
+  if (key.sym == SDLK_p && m.alt && IsChord(key.mod)) return {.takeShot = true, .dropText = true, .event = std::nullopt};
   if (named) return {.toggleFullScreen = false, .dropText = false, .event = TranslateKey({.named = *named}, m)};
   if (!IsChord(key.mod)) return {};
   KeyDownAction action{.toggleFullScreen = false, .dropText = true, .event = std::nullopt};
