@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,7 +125,7 @@ TEST_F(GifMovieTest, AChangeShowsOnlyItsRectangleAndWaitsForTheSecondStep) {
     EXPECT_FALSE(fs::exists(file));  // until it is finished, the movie has a name of its own
     movie.Finish(video, mouse, StepStart(20) - 1);
   }
-  EXPECT_FALSE(fs::exists(dir_ / "a.gif.part"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "a temporary file was left";
   DecodedGif gif(file);
   ASSERT_EQ(gif.width(), 1280);
   ASSERT_EQ(gif.height(), 960);
