@@ -165,8 +165,9 @@ var korvelPage = (function () {
 
   function onControl(e) {
     const button = e.target.closest('button');
-    if (!button || !running) return;
-    if (button === fullScreen) return toggleFullScreen();
+    if (!button) return;
+    if (button === fullScreen) return toggleFullScreen();  // at the end too, when it alone stays enabled
+    if (!running) return;
     unlockAudio();
     if (button.dataset.key) key(button.dataset.key, button.dataset.code);
     else if ('rightClick' in button.dataset) click(1);

@@ -285,6 +285,8 @@ for (const viewport of kPhones) {
       await page.locator('#end').waitFor({state: 'visible', timeout: 10000});
       assert.equal(await page.locator('#end-line').textContent(), 'KORVEL has ended.');
       assert.ok(await button('Quit').isDisabled());
+      await button('Full screen').tap();  // still enabled, and still acts
+      await page.waitForFunction(() => Boolean(document.fullscreenElement));
     });
 
     assert.deepEqual(problems, []);
