@@ -61,7 +61,7 @@ class WebHost : public LiveHost {
   ShownFrame paintedState_;  // what it was composed from
   ShownFrame requested_;     // the screen when the last paint was asked for
   uint64_t inputs_ = 0;      // batches of input taken
-  uint64_t answered_ = 0;    // of those, the ones a change painted since answers
+  uint64_t answered_ = 0;    // inputs_ when a change was last painted: later batches await their answer
   double lastYield_ = 0;  // wall seconds
 };
 
