@@ -50,22 +50,20 @@ GifMovie::GifMovie(const std::string& file, int scale)
   if (scale < 1 || scale > kMaxScale) throw std::runtime_error("the scale of a GIF must be 1 to " + std::to_string(kMaxScale));
   out_.emplace(file_);
   int error = 0;
-  gif_ = EGifOpen(out_->stream(), WriteToFile, &error);
+  gif_.reset(EGifOpen(out_->stream(), WriteToFile, &error));
   if (!gif_) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error));
-  EGifSetGifVersion(gif_, true);
-  Check(EGifPutScreenDesc(gif_, kPictureWidth * scale_, kPictureHeight * scale_, 8, 0, nullptr), "screen");
+  EGifSetGifVersion(gif_.get(), true);
+  Check(EGifPutScreenDesc(gif_.get(), kPictureWidth * scale_, kPictureHeight * scale_, 8, 0, nullptr), "screen");
   // Played over and over, as a picture on a page is.
   static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
   static const GifByteType kLoopForever[] = {1, 0, 0};
-  Check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE), "loop");
-  Check(EGifPutExtensionBlock(gif_, sizeof kApplication, kApplication), "loop");
-  Check(EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever), "loop");
-  Check(EGifPutExtensionTrailer(gif_), "loop");
+  Check(EGifPutExtensionLeader(gif_.get(), APPLICATION_EXT_FUNC_CODE), "loop");
+  Check(EGifPutExtensionBlock(gif_.get(), sizeof kApplication, kApplication), "loop");
+  Check(EGifPutExtensionBlock(gif_.get(), sizeof kLoopForever, kLoopForever), "loop");
+  Check(EGifPutExtensionTrailer(gif_.get()), "loop");
 }
 
-GifMovie::~GifMovie() {
-  if (gif_) EGifCloseFile(gif_, nullptr);
-}
+void GifMovie::GifCloser::operator()(::GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
 
 void GifMovie::Check(int result, const char* what) {
   if (result != GIF_OK) throw std::runtime_error("cannot write " + file_ + " (" + what + "): " + GifError(gif_->Error));
@@ -90,8 +88,7 @@ void GifMovie::Finish(const pc::Video& video, const pc::MouseDriver& mouse, pc::
     WriteFrame(*pending_, std::max<int64_t>(1, steps - pending_->start));
   pending_.reset();
   int error = 0;
-  const int closed = EGifCloseFile(gif_, &error);
-  gif_ = nullptr;
+  const int closed = EGifCloseFile(gif_.release(), &error);
   if (closed != GIF_OK) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error));
   out_->Commit();
 }
@@ -197,7 +194,7 @@ void GifMovie::WriteControl(int delay, int transparent) {
                                      .TransparentColor = transparent};
   GifByteType bytes[4];
   EGifGCBToExtension(&control, bytes);
-  Check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof bytes, bytes), "frame delay");
+  Check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, sizeof bytes, bytes), "frame delay");
 }
 
 void GifMovie::WriteImage(const Frame& frame, int delay) {
@@ -218,7 +215,7 @@ void GifMovie::WriteImage(const Frame& frame, int delay) {
   for (int row = top; row <= bottom; ++row) {
     const uint8_t* in = &frame.pixels[size_t(row * frame.screenHeight / kPictureHeight - frame.rect.y0) * size_t(rectWidth)];
     for (size_t x = 0; x < line.size(); ++x) line[x] = in[columns[x]];
-    for (int copy = 0; copy < scale_; ++copy) Check(EGifPutLine(gif_, line.data(), width), "image");
+    for (int copy = 0; copy < scale_; ++copy) Check(EGifPutLine(gif_.get(), line.data(), width), "image");
   }
   ++images_;
 }
@@ -227,7 +224,7 @@ void GifMovie::WriteImage(const Frame& frame, int delay) {
 void GifMovie::WriteImageStart(int left, int top, int width, int height, const std::vector<GifColorType>& colours) {
   ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
   if (!map) throw std::runtime_error("out of memory");
-  const int described = EGifPutImageDesc(gif_, left, top, width, height, false, map);
+  const int described = EGifPutImageDesc(gif_.get(), left, top, width, height, false, map);
   GifFreeMapObject(map);
   Check(described, "image");
 }
@@ -237,7 +234,7 @@ void GifMovie::WriteHold(int delay) {
   WriteControl(delay, 1);
   WriteImageStart(0, 0, 1, 1, std::vector<GifColorType>(2));
   GifPixelType pixel = 1;
-  Check(EGifPutLine(gif_, &pixel, 1), "image");
+  Check(EGifPutLine(gif_.get(), &pixel, 1), "image");
   ++images_;
 }
 

@@ -15,6 +15,7 @@
 // however long the run.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ class GifMovie {
   // of its own and takes the place of `file` when it is finished (ReplacementFile). Throws
   // std::runtime_error when it cannot be written.
   GifMovie(const std::string& file, int scale);
-  ~GifMovie();  // an unfinished movie's file is removed
+  // An unfinished movie's file is removed.
   GifMovie(const GifMovie&) = delete;
   GifMovie& operator=(const GifMovie&) = delete;
 
@@ -97,7 +98,11 @@ class GifMovie {
   std::string file_;
   int scale_;
   std::optional<ReplacementFile> out_;  // the movie until it takes the place of file_
-  ::GifFileType* gif_ = nullptr;
+  struct GifCloser {
+    void operator()(::GifFileType* gif) const;
+  };
+  // Declared after out_, so that a movie left unfinished is closed before its file is removed.
+  std::unique_ptr<::GifFileType, GifCloser> gif_;
   Screen shown_, current_;
   ShownFrame looked_;  // what the last look composed, to skip a look at an unchanged screen
   std::optional<Frame> pending_;
