@@ -1,6 +1,6 @@
 #pragma once
 // A host that runs the program in real time (the window, the web page): machine time kept in
-// step with the wall clock, frames shown as they fall due while the host waits.
+// step with the wall clock; each host shows its frames in its own way.
 #include "host/core.h"
 #include "host/pacing.h"
 
@@ -8,30 +8,19 @@ namespace host {
 
 class LiveHost : public HostCore {
  protected:
-  explicit LiveHost(double frameInterval) : frames_(frameInterval) {}
-
   // The wall time, in seconds, from a monotonic clock.
   virtual double WallNow() = 0;
-  // Shows the screen as it is now (or the host's background while no program runs).
-  virtual void Present(double wall) = 0;
   // Hands the input that has come to the PC.
   virtual void TakeInput() = 0;
   // Sleeps for up to `ms` milliseconds (0: only lets the host's own events run); input that
   // comes ends the sleep early.
   virtual void Sleep(int ms) = 0;
 
-  void Started(pc::Pc&) override { frames_.Redraw(); }
-
   // The wall time at which machine time `now` is due.
   double DueAt(pc::Cycles now) { return pacer_.Due(now, WallNow()); }
-  // Takes input and shows frames as they fall due, sleeping in between, until the wall clock
-  // is within `early` seconds of `due`. Returns the wall time it stopped at.
+  // Takes input, sleeping in between, until the wall clock is within `early` seconds of
+  // `due`. Returns the wall time it stopped at.
   double WaitUntil(double due, double early = 0.0);
-  void PresentIfDue(double wall) {
-    if (frames_.Due(machine(), wall)) Present(wall);
-  }
-
-  FrameSchedule frames_;
 
  private:
   Pacer pacer_;

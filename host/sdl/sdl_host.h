@@ -26,7 +26,7 @@ class SdlHost : public LiveHost {
   static constexpr const char* kTitle = "KORVEL v1.5";
   static constexpr int kLogicalWidth = 640, kLogicalHeight = 480;  // the 4:3 screen every mode fills
 
-  SdlHost() : LiveHost(1.0 / 60.0) {}
+  SdlHost() = default;
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -48,8 +48,10 @@ class SdlHost : public LiveHost {
   void DisplayChanged(pc::Cycles now, const char* what) override;
 
  private:
+  void Started(pc::Pc&) override { frames_.Redraw(); }
   double WallNow() override;
-  void Present(double wall) override;
+  // Shows the screen as it is now (or black while no program runs).
+  void Present(double wall);
   void TakeInput() override;
   void Sleep(int ms) override;
 
@@ -71,6 +73,7 @@ class SdlHost : public LiveHost {
   bool Send(SDL_Surface& surface);
 
   ShotWatcher shotWatcher_;
+  FrameSchedule frames_{1.0 / 60.0};  // one frame a display refresh, once the display's rate is known
   SDL_Window* window_ = nullptr;
   bool wholeNext_ = true;    // the next frame draws the whole window: it was exposed, resized
   std::pair<int, int> size_;         // the size the window was last drawn for

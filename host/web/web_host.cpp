@@ -13,9 +13,6 @@ namespace {
 // Input is looked at about once per millisecond of machine time; a page that waits still
 // wakes seldom, as the program runs ahead of the wall clock between its sleeps.
 constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 1000;
-// The page paints in its own animation frames, asked for by Reach; the live host's frame
-// schedule would only wake the program for nothing, so its interval is longer than any run.
-constexpr double kFrameInterval = 1e9;
 constexpr double kMaxBusy = 1.0 / 60;  // a program that is behind still yields this often
 // How far the program runs ahead of the wall clock before it sleeps: while the screen stands
 // still, up to kStillAhead, so that a waiting page wakes about twenty times a second; once
@@ -27,10 +24,7 @@ constexpr double kAnswerAhead = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
-WebHost::WebHost() : LiveHost(kFrameInterval) {}
-
-void WebHost::Started(pc::Pc& pc) {
-  LiveHost::Started(pc);
+void WebHost::Started(pc::Pc&) {
   input_.clear();
   paintedState_.Forget();
   requested_.Forget();
@@ -98,13 +92,6 @@ void WebHost::Apply(const PageInput& input) {
     }
     case PageInput::Kind::Button: SetButton(input.button, input.down); break;
   }
-}
-
-// A frame falls due: the page paints it at its next animation frame, with the screen as it
-// is then.
-void WebHost::Present(double wall) {
-  RequestPaint();
-  frames_.Presented(wall, machine());
 }
 
 void WebHost::RequestPaint() {

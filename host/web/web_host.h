@@ -16,7 +16,7 @@ namespace host {
 
 class WebHost : public LiveHost {
  public:
-  WebHost();
+  WebHost() = default;
 
   pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;
@@ -45,7 +45,6 @@ class WebHost : public LiveHost {
   void Started(pc::Pc& pc) override;
   void Ended(pc::Pc& pc) override;
   double WallNow() override;
-  void Present(double wall) override;
   void TakeInput() override;
   void Sleep(int ms) override;
 
