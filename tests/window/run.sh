@@ -44,9 +44,12 @@ cleanup() {
 trap cleanup EXIT
 
 # start_display WIDTHxHEIGHT: a virtual screen of that size, for the programs started next.
+# Without -noreset the server resets each time its last client leaves, and a client that
+# connects meanwhile is refused: a run started just after the one before ended would find
+# no display (about 1 connection in 20 when a client connects at once).
 start_display() {
   : >"$out/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
   [ -s "$out/display" ] || { echo "window test: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
