@@ -99,6 +99,7 @@ class RecordingTest : public testing_support::TempFolderTest {
     const fs::path file = dir_ / "run.replay";
     LiveStandIn live(actions, closeAt);
     host::Recording recording(file.string(), config);
+    recording.Begin();
     live.WatchInput([&](pc::Cycles now, const host::Input& input) { recording.Add(now, input); });
     const pc::RunResult liveResult = live.Run(config, app::KorvelMain);
     recording.End(liveResult);
@@ -158,12 +159,26 @@ TEST_F(RecordingTest, OnlyARegularFileIsWrittenAndALinkIsFollowed) {
 
   { std::ofstream(dir_ / "old.replay") << "old"; }
   fs::create_symlink("old.replay", dir_ / "link.replay");
-  host::Recording((dir_ / "link.replay").string(), {});
+  host::Recording((dir_ / "link.replay").string(), {}).Begin();
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.replay"));
   std::ifstream written(dir_ / "old.replay");
   std::string first;
   std::getline(written, first);
   EXPECT_EQ(first.substr(0, 1), "#") << "the link's target holds the recording";
+}
+
+// A run that does not start (no window opens) loses nothing: a file that was there keeps what
+// it held, and one made for the recording goes again.
+TEST_F(RecordingTest, OneThatNeverBeginsLeavesTheFileAsItWas) {
+  { std::ofstream(dir_ / "earlier.replay") << "wait 1s\n"; }
+  { host::Recording earlier((dir_ / "earlier.replay").string(), {}); }
+  std::ifstream kept(dir_ / "earlier.replay");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "wait 1s\n");
+
+  { host::Recording fresh((dir_ / "new.replay").string(), {}); }
+  EXPECT_FALSE(fs::exists(dir_ / "new.replay"));
+  { host::Recording begun((dir_ / "new.replay").string(), {}); begun.Begin(); }
+  EXPECT_GT(fs::file_size(dir_ / "new.replay"), 0u);
 }
 
 // A shot's mark becomes a `shot` of the same file once its "# " is taken away; a name that
@@ -181,6 +196,7 @@ TEST_F(RecordingTest, AShotIsMarkedByNameOnlyWhenTheNameCanStandInAScript) {
     const fs::path file = dir_ / "shot.replay";
     {
       host::Recording recording(file.string(), {});
+      recording.Begin();
       recording.MarkShot(pc::SecondsToCycles(1), c.name);
     }
     std::ifstream in(file, std::ios::binary);

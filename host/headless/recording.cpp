@@ -32,10 +32,13 @@ std::string LineOf(const Input& input) {
 }  // namespace
 
 Recording::Recording(const std::string& file, const pc::MachineConfig& config)
-    : file_(file), out_(OpenOutputFile(file)) {
+    : file_(file), config_(config), out_(file) {}
+
+void Recording::Begin() {
+  out_.Begin();
   Write("# A run of KORVEL in its window; korvel-replay plays it back exactly.");
-  Write("clock " + FormatTimeOfDay(config.startTimeOfDay));
-  if (!config.mouseInstalled) Write("no-mouse");
+  Write("clock " + FormatTimeOfDay(config_.startTimeOfDay));
+  if (!config_.mouseInstalled) Write("no-mouse");
 }
 
 void Recording::Add(pc::Cycles now, const Input& input) {

@@ -15,9 +15,13 @@ namespace host {
 
 class Recording {
  public:
-  // Starts the recording in `file` for a machine of `config`. Throws std::runtime_error
-  // when the file cannot be written.
+  // A recording into `file`, for a machine of `config`, that has not begun: the file is
+  // left as it was until Begin(), and a file made for it is taken away again if it never
+  // begins. Throws std::runtime_error when the file cannot be written.
   Recording(const std::string& file, const pc::MachineConfig& config);
+
+  // The run starts: the file is emptied and the script's first lines written.
+  void Begin();
 
   // What the PC received at machine time `now`.
   void Add(pc::Cycles now, const Input& input);
@@ -33,6 +37,7 @@ class Recording {
   void Write(const std::string& line);
 
   std::string file_;
+  pc::MachineConfig config_;
   OutputFile out_;
   pc::Cycles written_ = 0;  // the machine time that the script's waits add up to
 };

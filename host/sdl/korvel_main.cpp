@@ -68,6 +68,17 @@ std::vector<host::Option> Options(pc::MachineConfig& config, WindowChoices& choi
   };
 }
 
+// What went wrong in `step`, a step of the recording, if anything did.
+template <typename Step>
+std::optional<std::string> Failure(Step step) {
+  try {
+    step();
+    return std::nullopt;
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+}
+
 int Fail(const std::string& message) {
   std::cerr << "korvel: " << message << "\n";
   return 2;
@@ -95,13 +106,13 @@ int main(int argc, char** argv) {
                   "The keys, the settings file and the environment: korvel(1)."};
   if (const auto status = host::ReadCommandLine(commandLine, {argv + 1, argv + argc}, std::cout, std::cerr))
     return *status;
-  // A recording that cannot be written is refused before the window opens.
+  // A recording that cannot be written is refused before the window opens; the file is
+  // emptied only once the window is there, so a run that cannot start loses nothing.
   std::optional<host::Recording> recording;
-  try {
-    if (!recordPath.empty()) recording.emplace(recordPath, config);
-  } catch (const std::runtime_error& e) {
-    return Fail(e.what());
-  }
+  if (const auto failure = Failure([&] {
+        if (!recordPath.empty()) recording.emplace(recordPath, config);
+      }))
+    return Fail(*failure);
   const std::filesystem::path settingsFile = host::SettingsFile();
   host::WindowSettings settings = host::LoadSettings(settingsFile, std::cerr);
   choices.ApplyTo(settings);
@@ -109,6 +120,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!window.Open(settings, error)) return Fail(error);
   if (recording) {
+    if (const auto failure = Failure([&] { recording->Begin(); })) return Fail(*failure);
     window.WatchInput([&](pc::Cycles now, const host::Input& input) { recording->Add(now, input); });
     window.WatchShots([&](pc::Cycles now, const std::string& file) { recording->MarkShot(now, file); });
   }
@@ -116,10 +128,9 @@ int main(int argc, char** argv) {
   if (!settingsFile.empty() && !host::SaveSettings(settingsFile, window.settings(), error))
     std::cerr << "korvel: the settings are not kept: " << error << "\n";
   host::ReportFailure(std::cerr, "korvel", result);
-  try {
-    if (recording) recording->End(result);
-  } catch (const std::runtime_error& e) {
-    return Fail(e.what());
-  }
+  if (const auto failure = Failure([&] {
+        if (recording) recording->End(result);
+      }))
+    return Fail(*failure);
   return host::ExitStatus(result);
 }
