@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "host/replace_file.h"
@@ -101,18 +101,20 @@ WindowSettings LoadSettings(const std::filesystem::path& file, std::ostream& err
   const std::filesystem::file_status status = std::filesystem::status(file, error);
   if (status.type() == std::filesystem::file_type::not_found) return {};
   std::string why;
-  std::ostringstream text;
+  std::string text;
   if (error) {
     why = error.message();
   } else if (!std::filesystem::is_regular_file(status)) {
     why = "not a regular file";
   } else if (std::filesystem::file_size(file, error) > kLongestFile) {
     why = "longer than a settings file can be";
-  } else if (std::ifstream in(file, std::ios::binary); !(in && text << in.rdbuf()) || in.bad()) {
+  } else if (std::ifstream in(file, std::ios::binary); !in) {
     why = std::strerror(errno);
+  } else if (text.assign(std::istreambuf_iterator<char>(in), {}); in.bad()) {
+    why = "a read failed";
   }
   std::string problem;
-  const std::optional<WindowSettings> settings = why.empty() ? ParseSettings(text.str(), problem) : std::nullopt;
+  const std::optional<WindowSettings> settings = why.empty() ? ParseSettings(text, problem) : std::nullopt;
   if (settings) return *settings;
   err << "korvel: " << (why.empty() ? file.string() + ": " + problem : "cannot read " + file.string() + ": " + why)
       << "; starting with the default settings\n";

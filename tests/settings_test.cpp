@@ -83,6 +83,7 @@ TEST_F(SettingsFile, ABadOrUnreadableFileGivesTheDefaultsAndOneLine) {
   };
   const Case cases[] = {
       {"missing", [](const fs::path&) {}, ""},
+      {"empty", [](const fs::path& f) { std::ofstream{f}; }, ""},
       {"corrupt", [](const fs::path& f) { std::ofstream(f) << "full-screen = yes\nwindow-size = big\n"; },
        ": line 2: window-size is WIDTHxHEIGHT, each 1 to 32767; starting with the default settings\n"},
       {"a folder", [](const fs::path& f) { fs::create_directories(f); },
