@@ -6,7 +6,9 @@
 # of korvel-replay runs the same inputs side by side (its figures are shown, not judged).
 # Fails when korvel-replay needs 40 MB or more for any of them, or when the logs of the two
 # differ. Uses the binaries of $KORVEL_BUILD_DIR (default build/default); the script goes to
-# $KORVEL_MEASURE_DIR (default build/measure) and is removed at the end.
+# $KORVEL_MEASURE_DIR (default build/measure) and is removed at the end. Needs about 2.5 GB of
+# free disk: the script there (about 200 MB), and korvel-replay keeps what it reads through a
+# pipe in a temporary file in $TMPDIR (or /tmp), about 2 GB for the blank lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 reference=${1:-}
