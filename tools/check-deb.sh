@@ -60,9 +60,10 @@ done
 echo "check-deb: unpacked programs find all their libraries"
 
 session=$'key x\nwait 3s\nkey q\nwait 3s\nkey q\nwait 1s\n'
+# A korvel that is installed in any selection (held too) is left alone: never replaced and purged.
 if [ "$(id -u)" -ne 0 ]; then
   echo "check-deb: not root, the package was not installed"
-elif dpkg-query -W -f='${Status}' korvel 2>/dev/null | grep -q "install ok installed"; then
+elif dpkg-query -W -f='${Status}' korvel 2>/dev/null | grep -q ' installed$'; then
   echo "check-deb: korvel is installed already; left as it is, not installed again"
 else
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "./$deb" > "$dir/apt.log" 2>&1 ||
