@@ -47,6 +47,14 @@ bool WaylandReachable() {
   return (display && display[0] == '/') || (runtime && runtime[0] == '/');
 }
 
+// The display the environment names though none could be reached, for the message saying
+// so: a display that is not running, or that refuses korvel, is not a machine without one.
+std::string UnreachedDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = SDL_getenv(name); value && *value) return std::string(": ") + name + "=" + value + " cannot be reached";
+  return "";
+}
+
 // Starts SDL's video with the first of its drivers that starts, in SDL's own order, leaving
 // out Wayland's where no Wayland display can be reached. A driver the user names is SDL's to
 // take.
@@ -113,7 +121,7 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
-    error = std::string("no display to open a window on; ") + kHeadless;
+    error = "no display to open a window on" + UnreachedDisplay() + "; " + kHeadless;
     return false;
   }
   ChooseSurfaceBacking();

@@ -386,6 +386,13 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR "$korvel"
 [ "$status" = 2 ] && [ "$(wc -l <"$out/no-display.log")" = 1 ] && grep -q '^korvel: no display to open a window on' "$out/no-display.log" ||
   fail "no-display: korvel ended with status $status and said: $(cat "$out/no-display.log")"
 echo "no-display: one line, exit status 2"
+# A display named but not there: the same, naming it.
+status=0
+env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR DISPLAY=:9999 "$korvel" >"$out/unreached-display.log" 2>&1 || status=$?
+[ "$status" = 2 ] && [ "$(cat "$out/unreached-display.log")" = \
+  "korvel: no display to open a window on: DISPLAY=:9999 cannot be reached; use korvel-replay to run KORVEL without a display" ] ||
+  fail "unreached-display: korvel ended with status $status and said: $(cat "$out/unreached-display.log")"
+echo "unreached-display: named, exit status 2"
 
 # A machine without sound, SDL choosing its audio driver itself: ALSA has no card (an empty
 # configuration) and no sound server answers. The window starts and ends without a line on
