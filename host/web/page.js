@@ -12,6 +12,8 @@ var korvelPage = (function () {
   let image = null;  // the frame as the canvas shows it
   let paintWanted = false;  // an animation frame is asked for
   let audio = null;  // made at the page's first user gesture: browsers allow sound only then
+  let audioStarts = false;  // the browser has let it run
+  let tonesSounding = 0;
   let running = false;  // from the program's start to its end, the page's keys are its own
   let visibleWaiters = [];
   let wakeSleeper = null;  // ends the program's present sleep
@@ -31,13 +33,23 @@ var korvelPage = (function () {
     canvas.style.height = kBase[1] * scale + 'px';
   }
 
+  // A running audio context renders silence without end, which costs a browser about as much
+  // CPU as painting the workbench: it runs only while the bell sounds. Each gesture resumes
+  // it once, as browsers let sound start only in a gesture, and then lets it rest.
   function unlockAudio() {
     try {
       if (!audio) audio = new AudioContext();
-      if (audio.state === 'suspended') audio.resume().catch(() => {});
+      audio.resume().then(() => {
+        audioStarts = true;
+        restAudio();
+      }, () => {});
     } catch (e) {
       audio = null;
     }
+  }
+
+  function restAudio() {
+    if (tonesSounding === 0 && audio.state === 'running') audio.suspend().catch(() => {});
   }
 
   // --- Input to the program -------------------------------------------------------------
@@ -241,13 +253,19 @@ var korvelPage = (function () {
     },
     // The console bell: a square wave of `hz` for `seconds`, at `level` of full scale.
     bell(hz, seconds, level) {
-      if (!audio || audio.state !== 'running') return;
+      if (!audio || !audioStarts) return;
+      audio.resume().catch(() => {});
       const tone = audio.createOscillator();
       const volume = audio.createGain();
       tone.type = 'square';
       tone.frequency.value = hz;
       volume.gain.value = level;
       tone.connect(volume).connect(audio.destination);
+      ++tonesSounding;
+      tone.onended = () => {
+        --tonesSounding;
+        restAudio();
+      };
       tone.start();
       tone.stop(audio.currentTime + seconds);
     },

@@ -36,20 +36,24 @@ function replayShots(dir) {
           farewell: shot(dir, 'farewell', farewellStable)};
 }
 
-// Notes every tone the page starts, and every audio context made.
+// Notes every tone the page starts and every one that played to its end, and every audio
+// context made (the last in korvelAudio).
 function recordBells() {
   window.korvelTones = [];
+  window.korvelTonesEnded = 0;
   window.korvelAudioContexts = 0;
   const Original = window.AudioContext;
   window.AudioContext = class extends Original {
     constructor(...args) {
       super(...args);
       ++window.korvelAudioContexts;
+      window.korvelAudio = this;
     }
   };
   const start = OscillatorNode.prototype.start;
   OscillatorNode.prototype.start = function (...args) {
     window.korvelTones.push({type: this.type, frequency: this.frequency.value});
+    this.addEventListener('ended', () => ++window.korvelTonesEnded);
     return start.apply(this, args);
   };
 }
@@ -164,8 +168,10 @@ test('the web page runs KORVEL as korvel-replay does', async (t) => {
       assert.deepEqual([pixelAt(canvas, kCursorX, y), pixelAt(canvas, kCursorX + 1, y + 2)], [[0, 0, 0], [255, 255, 255]],
                        `the cursor arrow is drawn at (${kCursorX}, ${y})`);
     }
-    // Each pick rings the bell.
+    // Each pick rings the bell; the tones play to their end, and the audio then rests.
     assert.deepEqual(await page.evaluate(() => window.korvelTones), Array(4).fill({type: 'square', frequency: 850}));
+    await page.waitForFunction(() => window.korvelTonesEnded === 4 && window.korvelAudio.state === 'suspended', null,
+                               {timeout: 5000});
   });
 
   await t.test('the context menu stays closed on the canvas', async () => {
