@@ -92,20 +92,27 @@ function countPaintsAndHide() {
   };
 }
 
+// The CPU time of the browser's processes, in 1/100 s, by kind: the page's renderer, the GPU
+// process (the compositor that draws the frames), utility processes (the audio service among
+// them), and the browser itself with any other helper.
+const kProcessKinds = ['renderer', 'gpu-process', 'utility', 'browser'];
+
 function browserTicks(profile) {
-  let sum = 0;
+  const ticks = Object.fromEntries(kProcessKinds.map((kind) => [kind, 0]));
   for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
     try {
-      if (!readFileSync(`/proc/${pid}/cmdline`, 'latin1').includes(profile)) continue;
+      const command = readFileSync(`/proc/${pid}/cmdline`, 'latin1');
+      if (!command.includes(profile)) continue;
+      const kind = (command.match(/--type=([a-z-]+)/) || [])[1];
       const fields = readFileSync(`/proc/${pid}/stat`, 'latin1').split(') ')[1].split(' ');
-      sum += Number(fields[11]) + Number(fields[12]);  // user and system time, in 1/100 s
+      ticks[kind in ticks ? kind : 'browser'] += Number(fields[11]) + Number(fields[12]);  // user and system time
     } catch {}
   }
-  return sum;
+  return ticks;
 }
 
-// Over `seconds`: the CPU time of all the browser's processes (page, GPU, browser) as a
-// share of one core, the page's main-thread task time as Chromium counts it, and the frames
+// Over `seconds`: the CPU time of all the browser's processes as a share of one core, and by
+// kind, the page's main-thread task time as Chromium counts it, and the frames
 // painted a second.
 async function cost(browser, cdp, seconds) {
   const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
@@ -114,7 +121,8 @@ async function cost(browser, cdp, seconds) {
   await sleep(seconds * 1000);
   const end = {ticks: browserTicks(browser.profile), task: await task(), paints: await paints(), wall: Date.now()};
   const wall = (end.wall - start.wall) / 1000;
-  return {browser: (end.ticks - start.ticks) / wall, main: (100 * (end.task - start.task)) / wall,
+  const kinds = Object.fromEntries(kProcessKinds.map((kind) => [kind, (end.ticks[kind] - start.ticks[kind]) / wall]));
+  return {browser: Object.values(kinds).reduce((a, b) => a + b), kinds, main: (100 * (end.task - start.task)) / wall,
           frames: (end.paints - start.paints) / wall};
 }
 
@@ -155,9 +163,12 @@ async function waitingCosts(url) {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
-const describe = (runs, key) =>
-  `browser ${median(runs.map((r) => r.get(key).browser)).toFixed(1)}% of a core, page main thread ` +
-  `${median(runs.map((r) => r.get(key).main)).toFixed(1)}%, ${median(runs.map((r) => r.get(key).frames)).toFixed(1)} frames/s`;
+const describe = (runs, key) => {
+  const of = (figure) => median(runs.map((r) => figure(r.get(key)))).toFixed(1);
+  const kinds = kProcessKinds.map((kind) => `${kind} ${of((f) => f.kinds[kind])}`).join(', ');
+  return `browser ${of((f) => f.browser)}% of a core (${kinds}), page main thread ${of((f) => f.main)}%, ` +
+         `${of((f) => f.frames)} frames/s`;
+};
 
 // The sites measured: this build, and the reference build named on the command line, if any,
 // taken in turns so that both see the same load of the machine.
