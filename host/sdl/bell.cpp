@@ -38,15 +38,20 @@ void BellTone::Fill(std::span<int16_t> out) {
 }
 
 AudioBell::~AudioBell() {
-  if (device_) SDL_CloseAudioDevice(device_);
+  CloseOutput();
   if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioBell::Open() {
+bool AudioBell::Start() {
   // On its own: a failing audio driver must not keep the window from opening.
   QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   audioStarted_ = true;
+  available_ = OpenOutput();
+  return available_;
+}
+
+bool AudioBell::OpenOutput() {
   SDL_AudioSpec want{}, have{};
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
@@ -56,26 +61,42 @@ bool AudioBell::Open() {
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (!device_) return false;
+  // SDL's audio thread, told to stop, finishes the buffer it waits on and lets two more play
+  // out before it ends; closing waits for that.
+  closeTakes_ = 3.0 * have.samples / have.freq;
   tone_.emplace(have.freq);
-  SDL_PauseAudioDevice(device_, 0);
+  closer_.Opened();
   return true;
 }
 
-void AudioBell::Ring() {
+void AudioBell::CloseOutput() {
   if (!device_) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+}
+
+void AudioBell::Ring() {
+  if (!available_ || (!device_ && !OpenOutput())) return;
   SDL_LockAudioDevice(device_);
   tone_->Ring();
   SDL_UnlockAudioDevice(device_);
+  SDL_PauseAudioDevice(device_, 0);  // an output opened paused: its first buffer has the tone
+}
+
+bool AudioBell::Settle(double wall, double spare) {
+  if (!device_) return false;
+  SDL_LockAudioDevice(device_);
+  const bool sounding = tone_->Sounding();
+  SDL_UnlockAudioDevice(device_);
+  if (!closer_.CloseNow(wall, sounding, spare + kCloseOverrun >= closeTakes_)) return false;
+  CloseOutput();
+  return true;
 }
 
 void AudioBell::Mix(void* self, uint8_t* stream, int bytes) {
   auto* bell = static_cast<AudioBell*>(self);
   const std::span<int16_t> out(reinterpret_cast<int16_t*>(stream), size_t(bytes) / sizeof(int16_t));
-  if (bell->tone_) {
-    bell->tone_->Fill(out);
-  } else {
-    std::fill(out.begin(), out.end(), int16_t(0));
-  }
+  bell->tone_->Fill(out);
 }
 
 }  // namespace host

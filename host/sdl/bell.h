@@ -1,7 +1,9 @@
 #pragma once
 // The console bell: a short square-wave tone. A beep that comes while one sounds starts the
 // tone afresh instead of queueing behind it, so a burst of beeps never piles up.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -18,6 +20,8 @@ class BellTone {
   void Ring() { remaining_ = int(bell::kLengthSeconds * sampleRate_ + 0.5); }
   // The next samples of the output: the tone while it lasts, silence after it.
   void Fill(std::span<int16_t> out);
+  // Whether some of the tone is still to be handed out.
+  bool Sounding() const { return remaining_ > 0; }
 
  private:
   int sampleRate_;
@@ -25,25 +29,65 @@ class BellTone {
   double phase_ = 0.0;  // within one period, 0 to 1; kept across beeps so that a restart does not click
 };
 
-// The bell on the computer's sound output, mixed by SDL's audio callback. Without an audio
-// device it stays silent and the program runs on.
+// When an open output may close: the tone has played out, and the output has stayed silent
+// for kGrace seconds since, so that a burst of beeps keeps it open. Closing waits for the
+// output to play out what it holds, so it is done in a wait of the host's nearly as long as
+// that (see AudioBell::Settle); a screen that changes every frame never waits so long, and
+// there it is done after kLatest seconds of silence, once.
+class OutputCloser {
+ public:
+  static constexpr double kGrace = 0.5;   // seconds
+  static constexpr double kLatest = 2.0;  // seconds
+
+  // The output has just opened: its silence counts from now on.
+  void Opened() { quietSince_ = kNotQuiet; }
+  // Whether to close the output at wall time `wall` (in seconds), seen `sounding` the tone
+  // or not; `timeToClose` when the host would wait that long anyway.
+  bool CloseNow(double wall, bool sounding, bool timeToClose) {
+    quietSince_ = sounding ? kNotQuiet : std::min(quietSince_, wall);
+    const double quiet = wall - quietSince_;
+    return quiet >= kLatest || (quiet >= kGrace && timeToClose);
+  }
+
+ private:
+  static constexpr double kNotQuiet = std::numeric_limits<double>::infinity();
+  double quietSince_ = kNotQuiet;  // when the output was first seen silent
+};
+
+// The bell on the computer's sound output, mixed by SDL's audio callback. The output is open
+// only while the bell sounds: an open SDL output wakes for every buffer, silent or not. A
+// machine without an audio device at start keeps the bell silent, and the program runs on.
 class AudioBell {
  public:
+  static constexpr double kCloseOverrun = 1.0 / 60.0;  // a frame
+
   AudioBell() = default;
   ~AudioBell();
   AudioBell(const AudioBell&) = delete;
   AudioBell& operator=(const AudioBell&) = delete;
 
-  // Opens the audio output; false, with the bell silent, when there is none.
-  bool Open();
+  // Starts the sound output, opening it to see that it works; false, with the bell silent
+  // from now on, when there is none. Left open, it closes as it does after a beep.
+  bool Start();
+  // Sounds the tone, opening the output first when it is closed.
   void Ring();
+  // Closes the output once the bell has played out (see OutputCloser), when the host, at
+  // wall time `wall`, is about to wait `spare` seconds, and the close would hold it up by
+  // kCloseOverrun at most (or, late, however long it takes); true when it closed. Only the program's thread opens and closes
+  // the output: SDL's audio thread cannot close its own device.
+  bool Settle(double wall, double spare);
 
  private:
   static void Mix(void* self, uint8_t* stream, int bytes);
+  bool OpenOutput();
+  void CloseOutput();
 
   bool audioStarted_ = false;
-  uint32_t device_ = 0;
+  bool available_ = false;  // an output opened at start
+  uint32_t device_ = 0;     // while open; paused until the first beep
+  double closeTakes_ = 0;   // seconds that closing the open output waits
   std::optional<BellTone> tone_;  // made before the device plays, at the rate it plays
+  OutputCloser closer_;
 };
 
 }  // namespace host

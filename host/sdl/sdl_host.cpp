@@ -178,15 +178,17 @@ pc::Cycles SdlHost::Reach(pc::Cycles now) {
       SleepUntil(wall, due);
     }
   }
-  if (!bellOpened_ && programShown_) {
+  if (!bellStarted_ && programShown_) {
     // Once the program's first frame is up, so that a slow sound system does not delay it.
-    bellOpened_ = true;
-    bell_.Open();
+    bellStarted_ = true;
+    bell_.Start();
   }
   return now + kServiceInterval;
 }
 
+// Every wait of the host's is here; one long enough lets the bell close its idle output.
 void SdlHost::SleepUntil(double wall, double until) {
+  if (bell_.Settle(wall, until - wall)) wall = WallNow();  // the close took part of the wait
   Sleep(TimeoutMs(until - wall));
   TakeInput();
 }

@@ -90,7 +90,7 @@ class SdlHost : public LiveHost {
   bool answerDue_ = false;    // input came since the last frame: the program's answer is shown at once
   double nextInputCheck_ = 0; // while the program runs, input is looked at by then
   AudioBell bell_;
-  bool bellOpened_ = false;
+  bool bellStarted_ = false;
   bool programShown_ = false;  // a frame of the program's screen has been presented
   bool dropText_ = false;  // the key that went down last was a chord: its text is not typed
 };

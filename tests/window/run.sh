@@ -509,6 +509,40 @@ cmp -s <(convert "$shots/killed-end.png" -crop 640x460+0+0 rgb:-) <(convert "$sh
   fail "killed: the playback's screen after the last input is not the first pick's"
 echo "  killed: the recording plays back to its last input, the first pick"
 
+# --- the bell's sound output ----------------------------------------------------------------------
+
+# The sound output is open only while the bell sounds: an open one wakes the program for every
+# buffer, silent or not. SDL's disk driver stands in for a sound card: its thread too waits for
+# each buffer, and it writes what it plays to a file, afresh each time it opens. The output
+# tried at start has closed by the workbench; a click there beeps; and once the output has
+# closed again, the file holds the whole tone (850 Hz, a square wave of level 6000, a quarter
+# of a second at 48000 samples a second), after any silence the output played while it opened,
+# and nothing but silence after it.
+output_open() { cat /proc/"$korvel_pid"/task/*/comm 2>/dev/null | grep -q '^SDLAudio'; }
+expect_output_closed() {
+  for _ in $(seq $((timeout * 10))); do
+    output_open || { echo "  $1: the sound output closed"; return 0; }
+    sleep 0.1
+  done
+  fail "$run_name: the sound output is still open ${timeout}s after $1"
+}
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/bell.raw"
+to_workbench bell
+expect_output_closed start
+xdotool click 1
+expect bell-click 640x480 like "$shots/click0.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
+expect_output_closed beep
+[ -s "$out/bell.raw" ] || fail "bell: the output played nothing"
+awk 'BEGIN { phase = 0; for (i = 0; i < 12000; i++) { print (phase < 0.5 ? 6000 : -6000); phase += 850 / 48000; if (phase >= 1) phase -= 1 } }' >"$out/bell-expected.txt"
+od -An -v -td2 -w2 "$out/bell.raw" | awk '{ $1 = $1 } $1 != 0 { sounded = 1 } sounded' >"$out/bell-played.txt"
+head -n 12000 "$out/bell-played.txt" | cmp -s - "$out/bell-expected.txt" && ! tail -n +12001 "$out/bell-played.txt" | grep -qv '^0$' ||
+  fail "bell: the output did not play the tone once, whole, and then silence ($out/bell-played.txt, a sample a line; $out/bell-expected.txt the tone)"
+echo "  the tone, whole, then silence"
+"$probe" close "$window"
+expect_end 1
+unset SDL_DISKAUDIOFILE
+export SDL_AUDIODRIVER=dummy
+
 # --- d. full screen, and a window of another shape ------------------------------------------------
 
 # On X a window is made full screen by the window manager, at the window's request; Xvfb has
