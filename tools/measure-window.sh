@@ -11,13 +11,17 @@
 #   tools/measure-window.sh [KORVEL] [KORVEL-WINDOW-PROBE]
 #
 # Defaults: the programs of build/default. Wake-ups are the voluntary context switches of all
-# of the program's threads (/proc/PID/task/*/status): each is one sleep that ended, whether
-# in the event wait or waiting for the X server's answer. Event waits are counted apart, in a
+# of the program's threads (/proc/PID/task/*/status), also by thread name: each is one sleep
+# that ended, whether in the event wait or waiting for the X server's answer (a thread that
+# ends within a sample, such as a sound output's, is not counted). Event waits are counted apart, in a
 # few seconds after each sample under strace (which slows the program, so not while its CPU
 # is measured): the poll calls with a timeout, which is how SDL waits for an event; the X
 # server's answers are waited for without one. X writes are the write calls the program made
 # (/proc/PID/io syscw); on the window's own surface every shown frame is one flush to the X
 # server, so they count frames shown. Needs xvfb, xdotool, x11-utils, dosbox and strace.
+#
+# MEASURE_AUDIO=DRIVER starts both programs with SDL_AUDIODRIVER=DRIVER: with dummy, whose
+# thread wakes for each buffer as a sound card's does, for a machine with sound.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,10 +58,12 @@ display=":$(cat "$work/display")"
 # a path, and nothing that steers SDL.
 mkdir -p "$work/home"  # a new user's home: no settings from an earlier run
 as_user=(env -i DISPLAY="$display" HOME="$work/home" PATH="$PATH" USER="${USER:-$(id -un)}")
+[ -n "${MEASURE_AUDIO:-}" ] && as_user+=(SDL_AUDIODRIVER="$MEASURE_AUDIO")
 export DISPLAY=$display
 
 echo "korvel: $korvel"
 echo "Xvfb 1920x1080x24, no graphics driver; $(nproc) cores; ${seconds} s a sample"
+[ -n "${MEASURE_AUDIO:-}" ] && echo "SDL's audio driver: $MEASURE_AUDIO"
 
 # --- start to first frame ---------------------------------------------------------------------
 
@@ -75,10 +81,24 @@ printf '  %s ms; median %s ms\n' "${frames[*]}" "$(printf '%s\n' "${frames[@]}" 
 
 ticks=$(getconf CLK_TCK)
 cpu_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # utime + stime
-wakeups_of() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+# threads_of PID: a line a thread: its id, its wake-ups so far and its name.
+threads_of() {
+  local task
+  for task in /proc/"$1"/task/*; do
+    printf '%s %s %s\n' "${task##*/}" "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null)" "$(cat "$task/comm" 2>/dev/null)"
+  done
+}
+# wakeups_between BEFORE AFTER: from two threads_of, the wake-ups in between of the threads
+# alive at the end, all together and then by thread name ("N name:N name:N"). A thread that
+# started in between counts from 0; one that ended in between is not seen.
+wakeups_between() {
+  awk -v n="$seconds" 'FNR == NR { before[$1] = $2; next }
+    NF >= 3 { d = $2 - before[$1]; total += d; name = $0; sub(/^[^ ]+ [^ ]+ /, "", name); gsub(/ /, "_", name); by[name] += d }
+    END { printf "%d", total; for (k in by) printf " %s:%.0f", k, by[k] / n; print "" }' <(echo "$1") <(echo "$2")
+}
 writes_of() { awk '/^syscw/ { print $2 }' "/proc/$1/io"; }
 
-printf '\n%-40s %8s %8s %8s %10s %9s %8s\n' "" "program" "X server" "together" "wake-ups/s" "writes/s" "waits/s"
+printf '\n%-40s %8s %8s %8s %10s %9s %8s  %s\n' "" "program" "X server" "together" "wake-ups/s" "writes/s" "waits/s" "wake-ups/s by thread"
 
 # event_waits: the program's event waits a second over the next $traced seconds.
 event_waits() {
@@ -88,13 +108,14 @@ event_waits() {
 
 # sample WHAT: the running program's figures over the next $seconds seconds.
 sample() {
-  local c0 x0 w0 s0 c1 x1 w1 s1
-  c0=$(cpu_of "$pid") x0=$(cpu_of "$xvfb_pid") w0=$(wakeups_of "$pid") s0=$(writes_of "$pid")
+  local c0 x0 w0 s0 c1 x1 w1 s1 w threads
+  c0=$(cpu_of "$pid") x0=$(cpu_of "$xvfb_pid") w0=$(threads_of "$pid") s0=$(writes_of "$pid")
   sleep "$seconds"
-  c1=$(cpu_of "$pid") x1=$(cpu_of "$xvfb_pid") w1=$(wakeups_of "$pid") s1=$(writes_of "$pid")
-  awk -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v w=$((w1 - w0)) -v s=$((s1 - s0)) -v t="$ticks" -v n="$seconds" -v what="$1" \
+  c1=$(cpu_of "$pid") x1=$(cpu_of "$xvfb_pid") w1=$(threads_of "$pid") s1=$(writes_of "$pid")
+  read -r w threads < <(wakeups_between "$w0" "$w1")
+  awk -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v w="$w" -v s=$((s1 - s0)) -v t="$ticks" -v n="$seconds" -v what="$1" -v threads="$threads" \
     -v waits="$(event_waits)" \
-    'BEGIN { printf "%-40s %7.1f%% %7.1f%% %7.1f%% %10.0f %9.0f %8s\n", what, 100 * c / t / n, 100 * x / t / n, 100 * (c + x) / t / n, w / n, s / n, waits }'
+    'BEGIN { printf "%-40s %7.1f%% %7.1f%% %7.1f%% %10.0f %9.0f %8s  %s\n", what, 100 * c / t / n, 100 * x / t / n, 100 * (c + x) / t / n, w / n, s / n, waits, threads }'
 }
 
 peak_memory() { awk -v what="$1" '/VmHWM/ { printf "%-40s peak RSS %.1f MB\n", what, $2 / 1024 }' "/proc/$pid/status"; }
