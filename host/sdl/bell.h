@@ -73,8 +73,9 @@ class AudioBell {
   void Ring();
   // Closes the output once the bell has played out (see OutputCloser), when the host, at
   // wall time `wall`, is about to wait `spare` seconds, and the close would hold it up by
-  // kCloseOverrun at most (or, late, however long it takes); true when it closed. Only the program's thread opens and closes
-  // the output: SDL's audio thread cannot close its own device.
+  // kCloseOverrun at most (or, late, however long it takes); true when it closed. Only the
+  // program's thread opens and closes the output: SDL's audio thread cannot close its own
+  // device.
   bool Settle(double wall, double spare);
 
  private:
