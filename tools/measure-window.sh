@@ -13,10 +13,10 @@
 # Defaults: the programs of build/default. Wake-ups are the voluntary context switches of all
 # of the program's threads (/proc/PID/task/*/status), also by thread name: each is one sleep
 # that ended, whether in the event wait or waiting for the X server's answer (a thread that
-# ends within a sample, such as a sound output's, is not counted). Event waits are counted apart, in a
-# few seconds after each sample under strace (which slows the program, so not while its CPU
-# is measured): the poll calls with a timeout, which is how SDL waits for an event; the X
-# server's answers are waited for without one. X writes are the write calls the program made
+# ends within a sample, such as a sound output's, is not counted). Event waits are counted
+# apart, in a few seconds after each sample under strace (which slows the program, so not
+# while its CPU is measured): the poll calls with a timeout, which is how SDL waits for an
+# event; the X server's answers are waited for without one. X writes are the write calls the program made
 # (/proc/PID/io syscw); on the window's own surface every shown frame is one flush to the X
 # server, so they count frames shown. Needs xvfb, xdotool, x11-utils, dosbox and strace.
 #

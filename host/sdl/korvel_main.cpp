@@ -109,10 +109,8 @@ int main(int argc, char** argv) {
   // A recording that cannot be written is refused before the window opens; the file is
   // emptied only once the window is there, so a run that cannot start loses nothing.
   std::optional<host::Recording> recording;
-  if (const auto failure = Failure([&] {
-        if (!recordPath.empty()) recording.emplace(recordPath, config);
-      }))
-    return Fail(*failure);
+  if (!recordPath.empty())
+    if (const auto failure = Failure([&] { recording.emplace(recordPath, config); })) return Fail(*failure);
   const std::filesystem::path settingsFile = host::SettingsFile();
   host::WindowSettings settings = host::LoadSettings(settingsFile, std::cerr);
   choices.ApplyTo(settings);
@@ -128,9 +126,7 @@ int main(int argc, char** argv) {
   if (!settingsFile.empty() && !host::SaveSettings(settingsFile, window.settings(), error))
     std::cerr << "korvel: the settings are not kept: " << error << "\n";
   host::ReportFailure(std::cerr, "korvel", result);
-  if (const auto failure = Failure([&] {
-        if (recording) recording->End(result);
-      }))
-    return Fail(*failure);
+  if (recording)
+    if (const auto failure = Failure([&] { recording->End(result); })) return Fail(*failure);
   return host::ExitStatus(result);
 }
