@@ -8,7 +8,7 @@
 
 #include "app/korvel.h"
 #include "app/shared.h"
-#include "host/headless/headless_host.h"
+#include "host/replay/headless_host.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/sdl/bell.h"
+#include "host/window/bell.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/desktop_shot.h"
-#include "host/png_shot.h"
+#include "host/window/desktop_shot.h"
+#include "host/files/png_shot.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -13,9 +13,9 @@
 
 #include "app/korvel.h"
 #include "host/frame.h"
-#include "host/headless/gif_movie.h"
-#include "host/headless/headless_host.h"
-#include "host/headless/script.h"
+#include "host/replay/gif_movie.h"
+#include "host/replay/headless_host.h"
+#include "host/script/script.h"
 #include "pc/pc.h"
 #include "tests/support/temp_folder.h"
 

@@ -10,6 +10,7 @@
 
 #include "host/core.h"
 #include "host/pacing.h"
+#include "host/window/frame_schedule.h"
 #include "tests/support/test_machine.h"
 
 namespace {

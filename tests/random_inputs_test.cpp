@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/script.h"
+#include "host/script/script.h"
 #include "pc/pc.h"
 #include "screen/display.h"
 #include "screen/draw_macro.h"

@@ -19,9 +19,9 @@
 
 #include "app/korvel.h"
 #include "host/core.h"
-#include "host/headless/headless_host.h"
-#include "host/headless/recording.h"
-#include "host/headless/script.h"
+#include "host/replay/headless_host.h"
+#include "host/script/recording.h"
+#include "host/script/script.h"
 #include "host/keys.h"
 #include "tests/support/replay_run.h"
 #include "tests/support/temp_folder.h"

@@ -6,7 +6,7 @@
 #include <istream>
 #include <string>
 
-#include "host/headless/script.h"
+#include "host/script/script.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/sdl/sdl_keys.h"
+#include "host/window/sdl_keys.h"
 
 namespace {
 

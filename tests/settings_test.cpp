@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/settings.h"
+#include "host/window/settings.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // down on a smaller one, and all of it inside the desktop's usable area.
 #include <gtest/gtest.h>
 
-#include "host/window_place.h"
+#include "host/window/opening_place.h"
 
 namespace {
 

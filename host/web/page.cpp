@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "host/bell_tone.h"
+#include "host/bell_sound.h"
 
 // The page's side lives in page.js, which the build puts in front of the program's script.
 EM_JS(void, korvel_request_paint, (), { korvelPage.requestPaint(); });

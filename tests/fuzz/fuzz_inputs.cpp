@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/headless/script.h"
+#include "host/script/script.h"
 #include "pc/pc.h"
 #include "screen/display.h"
 #include "screen/draw_macro.h"

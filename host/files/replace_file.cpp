@@ -1,4 +1,4 @@
-#include "host/replace_file.h"
+#include "host/files/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

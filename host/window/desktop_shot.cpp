@@ -1,4 +1,4 @@
-#include "host/desktop_shot.h"
+#include "host/window/desktop_shot.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/png_shot.h"
+#include "host/files/png_shot.h"
 
 namespace host {
 

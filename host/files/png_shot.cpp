@@ -1,4 +1,4 @@
-#include "host/png_shot.h"
+#include "host/files/png_shot.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/replace_file.h"
+#include "host/files/replace_file.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/output_file.h"
+#include "host/files/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "host/replace_file.h"
+#include "host/files/replace_file.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/sdl/window_size.h"
+#include "host/window/system_window_size.h"
 
 // Apart from the host: the X headers define names (None, Status) that clash with its own.
 #include <SDL_syswm.h>

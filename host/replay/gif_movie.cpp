@@ -1,4 +1,4 @@
-#include "host/headless/gif_movie.h"
+#include "host/replay/gif_movie.h"
 
 #include <gif_lib.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/core.h"
-#include "host/output_file.h"
+#include "host/files/output_file.h"
 #include "pc/pc.h"
 
 namespace host {

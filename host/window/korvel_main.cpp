@@ -14,9 +14,9 @@
 
 #include "app/korvel.h"
 #include "host/command_line.h"
-#include "host/headless/recording.h"
-#include "host/sdl/sdl_host.h"
-#include "host/settings.h"
+#include "host/script/recording.h"
+#include "host/window/sdl_host.h"
+#include "host/window/settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/headless/script.h"
+#include "host/script/script.h"
 
 #include <charconv>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/keys.h"
-#include "host/replace_file.h"
+#include "host/files/replace_file.h"
 
 namespace host {
 

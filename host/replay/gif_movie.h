@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "host/frame.h"
-#include "host/replace_file.h"
+#include "host/files/replace_file.h"
 #include "pc/clock.h"
 #include "pc/mouse_driver.h"
 #include "pc/video.h"

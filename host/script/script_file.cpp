@@ -1,4 +1,4 @@
-#include "host/headless/script_file.h"
+#include "host/script/script_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "host/bell_tone.h"
+#include "host/bell_sound.h"
 
 namespace host {
 

@@ -15,9 +15,10 @@
 
 #include "host/frame.h"
 #include "host/live_host.h"
+#include "host/window/frame_schedule.h"
 #include "host/scaler.h"
-#include "host/sdl/bell.h"
-#include "host/settings.h"
+#include "host/window/bell.h"
+#include "host/window/settings.h"
 
 namespace host {
 

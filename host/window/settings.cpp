@@ -1,4 +1,4 @@
-#include "host/settings.h"
+#include "host/window/settings.h"
 
 #include <cerrno>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "host/replace_file.h"
+#include "host/files/replace_file.h"
 
 namespace host {
 

@@ -1,11 +1,11 @@
-#include "host/headless/recording.h"
+#include "host/script/recording.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
-#include "host/headless/script.h"
+#include "host/script/script.h"
 
 namespace host {
 

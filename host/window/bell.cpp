@@ -1,4 +1,4 @@
-#include "host/sdl/bell.h"
+#include "host/window/bell.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-#include "host/sdl/sdl_host.h"
+#include "host/window/sdl_host.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,12 +8,12 @@
 #include <stdexcept>
 #include <utility>
 
-#include "host/desktop_shot.h"
+#include "host/window/desktop_shot.h"
 #include "host/keys.h"
-#include "host/sdl/sdl_keys.h"
-#include "host/sdl/window_icon.h"
-#include "host/sdl/window_size.h"
-#include "host/window_place.h"
+#include "host/window/sdl_keys.h"
+#include "host/window/window_icon.h"
+#include "host/window/system_window_size.h"
+#include "host/window/opening_place.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/sdl/window_icon.h"
+#include "host/window/window_icon.h"
 
 #include <png.h>
 

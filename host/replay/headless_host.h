@@ -8,8 +8,8 @@
 #include <string>
 
 #include "host/core.h"
-#include "host/headless/gif_movie.h"
-#include "host/headless/script.h"
+#include "host/replay/gif_movie.h"
+#include "host/script/script.h"
 
 namespace host {
 

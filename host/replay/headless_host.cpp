@@ -1,4 +1,4 @@
-#include "host/headless/headless_host.h"
+#include "host/replay/headless_host.h"
 
 #include <algorithm>
 #include <cerrno>

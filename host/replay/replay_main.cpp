@@ -20,10 +20,10 @@
 
 #include "app/korvel.h"
 #include "host/command_line.h"
-#include "host/headless/gif_movie.h"
-#include "host/headless/headless_host.h"
-#include "host/headless/script_file.h"
-#include "host/png_shot.h"
+#include "host/replay/gif_movie.h"
+#include "host/replay/headless_host.h"
+#include "host/script/script_file.h"
+#include "host/files/png_shot.h"
 
 namespace {
 
