@@ -8,10 +8,27 @@
 
 namespace host {
 
+// The picture, one row a line.
+// clang-format off
 inline constexpr std::array<std::string_view, 17> kCursorArrow = {
-    "B",          "BB",          "BWB",      "BWWB",     "BWWWB",       "BWWWWB",
-    "BWWWWWB",    "BWWWWWWB",    "BWWWWWWWB", "BWWWWWWWWB", "BWWWWWBBBBB", "BWWBWWB",
-    "BWB BWWB",   "BB  BWWB",    "B    BWWB", "     BWWB",  "      BB",
+    "B",
+    "BB",
+    "BWB",
+    "BWWB",
+    "BWWWB",
+    "BWWWWB",
+    "BWWWWWB",
+    "BWWWWWWB",
+    "BWWWWWWWB",
+    "BWWWWWWWWB",
+    "BWWWWWBBBBB",
+    "BWWBWWB",
+    "BWB BWWB",
+    "BB  BWWB",
+    "B    BWWB",
+    "     BWWB",
+    "      BB",
 };
+// clang-format on
 
 }  // namespace host
