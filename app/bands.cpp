@@ -24,9 +24,9 @@ struct DigitRow {
 };
 
 constexpr DigitRow kDigitRows[] = {
-    {0, "Black ", "0", "(0)"},  {6, "Brown ", "1", "(1)"},  {4, "Red ", "2", "(2)"},    {12, "Orange ", "3", "(3)"},
-    {14, "Yellow ", "4", "(4)"}, {2, "Green ", "5", "(5)"},  {1, "Blue ", "6", "(6)"},  {5, "Violet ", "7", "(7)"},
-    {8, "Gray ", "8", "(8)"},   {15, "White ", "9", "(9)"},
+    {0, "Black ", "0", "(0)"},   {6, "Brown ", "1", "(1)"},  {4, "Red ", "2", "(2)"},  {12, "Orange ", "3", "(3)"},
+    {14, "Yellow ", "4", "(4)"}, {2, "Green ", "5", "(5)"},  {1, "Blue ", "6", "(6)"}, {5, "Violet ", "7", "(7)"},
+    {8, "Gray ", "8", "(8)"},    {15, "White ", "9", "(9)"},
 };
 
 // How a multiplier changes valueText: a suffix of zeros and a unit, or a division of the
@@ -63,7 +63,8 @@ struct ToleranceRow {
   const char* name;
 };
 
-constexpr ToleranceRow kToleranceRows[] = {{11, "20%", "No Color"}, {7, "10%", "Silver"}, {14, "5%", "Gold"}, {4, "2%", "Red"}};
+constexpr ToleranceRow kToleranceRows[] = {
+    {11, "20%", "No Color"}, {7, "10%", "Silver"}, {14, "5%", "Gold"}, {4, "2%", "Red"}};
 
 template <class Row, size_t N, class Matches>
 const Row* FindRow(const Row (&rows)[N], Matches matches) {
@@ -93,9 +94,12 @@ bool PickedOnGoldEntry() {
 
 bool PickMatches(Pick pick) {
   switch (pick) {
-    case Pick::Any: return true;
-    case Pick::NotGoldEntry: return !PickedOnGoldEntry();
-    case Pick::GoldEntry: return PickedOnGoldEntry();
+    case Pick::Any:
+      return true;
+    case Pick::NotGoldEntry:
+      return !PickedOnGoldEntry();
+    case Pick::GoldEntry:
+      return PickedOnGoldEntry();
   }
   return false;
 }
@@ -125,14 +129,19 @@ void DecodeMultiplierBand() {
   LocateBandResult();
   const double parsed = screen::ParseNumber(vars.valueText);
   vars.parsedValue = float(parsed);
-  const MultiplierRow* row = FindRow(kMultiplierRows, [](const MultiplierRow& r) {
-    return r.colour == vars.pickedColour && PickMatches(r.pick);
-  });
+  const MultiplierRow* row = FindRow(
+      kMultiplierRows, [](const MultiplierRow& r) { return r.colour == vars.pickedColour && PickMatches(r.pick); });
   if (!row) return;
   switch (row->multiply) {
-    case Multiply::Append: vars.valueText = screen::ConcatText(vars.valueText, row->suffix); break;
-    case Multiply::DivideBy10: vars.valueText = QuotientText(parsed / 10.0); break;
-    case Multiply::DivideBy100: vars.valueText = QuotientText(float(vars.parsedValue / 100.0f)); break;
+    case Multiply::Append:
+      vars.valueText = screen::ConcatText(vars.valueText, row->suffix);
+      break;
+    case Multiply::DivideBy10:
+      vars.valueText = QuotientText(parsed / 10.0);
+      break;
+    case Multiply::DivideBy100:
+      vars.valueText = QuotientText(float(vars.parsedValue / 100.0f));
+      break;
   }
   PrintNameAndLabel(row->name, row->label);
 }
@@ -140,7 +149,8 @@ void DecodeMultiplierBand() {
 void DecodeToleranceBand() {
   screen::SetTextColour(vars.pickedColour);
   LocateBandResult();
-  const ToleranceRow* row = FindRow(kToleranceRows, [](const ToleranceRow& r) { return r.colour == vars.pickedColour; });
+  const ToleranceRow* row =
+      FindRow(kToleranceRows, [](const ToleranceRow& r) { return r.colour == vars.pickedColour; });
   if (row) {
     vars.toleranceText = row->tolerance;
     screen::PrintText(row->name, LineEnd::Yes);

@@ -35,8 +35,10 @@ void TakeLeftClick() {
     if (!BandIs(float(band))) continue;
     PaintBand(band);
     PrintAt(kPromptRow, kPromptColumn, kPromptColour, kNextPrompts[band - 1], LineEnd::Yes);
-    if (band < 3) DecodeDigitBand();
-    else DecodeMultiplierBand();
+    if (band < 3)
+      DecodeDigitBand();
+    else
+      DecodeMultiplierBand();
   }
   if (BandIs(4.0f)) DecodeToleranceBand();
 }

@@ -21,12 +21,12 @@ struct ProgramVariables {
   int16_t mouseButtons = 0;  // 0 when no mouse is available
 
   // Workbench and its interaction loop.
-  float entryNumber = 0;      // the colour list entry being drawn, 1 to 13
-  float colourNumber = 0;     // the colour of the entry, as read from the colour table
-  Text colourName;            // the name of the entry, as read from the colour table
-  Text entryLabel;            // "(0)" to "(9)", or empty
-  float frameInset = 0;       // inset of the current box of the message frame
-  float bandStep = 0;         // left clicks in this cycle; 1 to 4 name the band being picked
+  float entryNumber = 0;   // the colour list entry being drawn, 1 to 13
+  float colourNumber = 0;  // the colour of the entry, as read from the colour table
+  Text colourName;         // the name of the entry, as read from the colour table
+  Text entryLabel;         // "(0)" to "(9)", or empty
+  float frameInset = 0;    // inset of the current box of the message frame
+  float bandStep = 0;      // left clicks in this cycle; 1 to 4 name the band being picked
   int16_t cursorX = 0, cursorY = 0;
   int16_t pickedColour = 0;  // the colour two pixels left of and above the cursor
   int16_t leftPresses = 0, rightPresses = 0;
@@ -38,11 +38,11 @@ struct ProgramVariables {
   float parsedValue = 0;
 
   // Message line.
-  Text messageText;    // the text that scrolls through the window
-  float messagePos = 0;  // position of the window's first character in messageText
+  Text messageText;       // the text that scrolls through the window
+  float messagePos = 0;   // position of the window's first character in messageText
   float messageTick = 0;  // calls since the window last moved
-  Text messageWindow;   // the characters shown by the last move
-  float delayCount = 0;  // iterations of the speed delay
+  Text messageWindow;     // the characters shown by the last move
+  float delayCount = 0;   // iterations of the speed delay
 
   // Farewell screen and line show.
   float lineAX = 0, lineAY = 0, lineBX = 0, lineBY = 0;  // the two endpoints

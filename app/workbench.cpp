@@ -6,11 +6,11 @@
 #include "app/workbench_layout.h"
 #include "mouse/mouse.h"
 #include "screen/colour_table.h"
+#include "screen/draw_macro.h"
 #include "screen/lines.h"
 #include "screen/numbers.h"
 #include "screen/program.h"
 #include "screen/shapes.h"
-#include "screen/draw_macro.h"
 #include "screen/text.h"
 
 namespace app {
@@ -57,8 +57,11 @@ void DrawFramesAndHelp() {
 void DrawColourList() {
   for (vars.entryNumber = 1.0f; vars.entryNumber <= float(kColourEntries); vars.entryNumber = vars.entryNumber + 1.0f) {
     const float digit = vars.entryNumber - 1.0f;
-    vars.entryLabel = digit <= 9.0f ? screen::ConcatText(screen::ConcatText("(", screen::SubText(screen::FormatNumber(digit), 2, screen::kMaxTextLength)), ")")
-                                    : "";
+    vars.entryLabel =
+        digit <= 9.0f
+            ? screen::ConcatText(
+                  screen::ConcatText("(", screen::SubText(screen::FormatNumber(digit), 2, screen::kMaxTextLength)), ")")
+            : "";
     const screen::ColourEntry entry = screen::ReadColourEntry();
     vars.colourNumber = entry.colour;
     vars.colourName = entry.name;
@@ -96,7 +99,7 @@ void DrawResultLabels() {
     int16_t column;
     const char* text;
   } kLabels[] = {{20, "1st Significant Color ="}, {20, "2nd Significant Color ="}, {25, "Multiplier Color ="},
-                 {26, "Tolerance Color ="},      {27, "Resistor Value ="},        {25, "Tolerance Rating ="}};
+                 {26, "Tolerance Color ="},       {27, "Resistor Value ="},        {25, "Tolerance Rating ="}};
   int16_t row = kFirstBandRow;
   for (const auto& label : kLabels) PrintAt(row++, label.column, kLabelColour, label.text, LineEnd::No);
 }

@@ -48,14 +48,19 @@ BENCHMARK(TitlePulseTurn)->Unit(benchmark::kMillisecond)->Iterations(1);
 void MessageLine(benchmark::State& state, const std::string& keys, double window) {
   double rate = 0;
   for (auto _ : state) {
-    const std::string script = "key x\nwait 2.5s\n" + keys + "wait 1s\nshot a\nwait " + std::to_string(window) + "s\nshot b\n";
+    const std::string script =
+        "key x\nwait 2.5s\n" + keys + "wait 1s\nshot a\nwait " + std::to_string(window) + "s\nshot b\n";
     const auto pos = Sample(script, [] { return double(app::vars.messagePos); });
     rate = (pos[1] - pos[0]) / window;
   }
   state.counters["chars_per_machine_second"] = rate;
 }
 BENCHMARK_CAPTURE(MessageLine, delay_100, "", 10.0)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(MessageLine, delay_800, Repeat("key s\nwait 600ms\n", 70), 20.0)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(MessageLine, delay_1, Repeat("key f\nwait 100ms\n", 10), 2.0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(MessageLine, delay_800, Repeat("key s\nwait 600ms\n", 70), 20.0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(MessageLine, delay_1, Repeat("key f\nwait 100ms\n", 10), 2.0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -71,7 +71,8 @@ void WholeSession(benchmark::State& state) {
     machineSeconds = LastLoggedSeconds(log.str());
   }
   state.counters["machine_seconds"] = machineSeconds;
-  state.counters["machine_per_wall"] = benchmark::Counter(machineSeconds, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["machine_per_wall"] =
+      benchmark::Counter(machineSeconds, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(WholeSession)->Unit(benchmark::kMillisecond)->UseRealTime();
 

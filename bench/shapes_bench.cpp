@@ -34,7 +34,8 @@ void FillPasses(benchmark::State& state, Workbench& screen, int pixels) {
     colour = 3 - colour;
     benchmark::DoNotOptimize(screen.video().Get(0, 0));
   }
-  state.counters["pixels_per_second"] = benchmark::Counter(double(pixels), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pixels_per_second"] =
+      benchmark::Counter(double(pixels), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void FillWholeScreen(benchmark::State& state) {
@@ -63,8 +64,10 @@ void Arcs10000(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 10000; ++i) {
       const int x = 30 + (i * 37) % 580, y = 30 + (i * 53) % 420;
-      if (i % 2 == 0) screen::DrawArc(x, y, 25.0f, kBorder, 2.0f, 4.7124f, 1.5708f);
-      else screen::DrawArc(x, y, 25.0f, i % 16, 2.0f);
+      if (i % 2 == 0)
+        screen::DrawArc(x, y, 25.0f, kBorder, 2.0f, 4.7124f, 1.5708f);
+      else
+        screen::DrawArc(x, y, 25.0f, i % 16, 2.0f);
     }
     benchmark::DoNotOptimize(screen.video().Get(0, 0));
   }

@@ -58,8 +58,8 @@ int RefuseCommandLine(const CommandLine& line, std::string_view problem, std::os
   return 2;
 }
 
-std::optional<int> ReadCommandLine(const CommandLine& line, std::span<char* const> arguments,
-                                   std::ostream& out, std::ostream& err) {
+std::optional<int> ReadCommandLine(const CommandLine& line, std::span<char* const> arguments, std::ostream& out,
+                                   std::ostream& err) {
   const std::vector<const Option*> options = ListedOptions(line);
   bool optionsEnded = false;
   for (size_t i = 0; i < arguments.size(); ++i) {

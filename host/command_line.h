@@ -40,8 +40,8 @@ struct CommandLine {
 // to stop at once: 0 after the usage or version on `out`, 2 after a bad argument on `err`;
 // returns nothing when the program is to run. Options and operands may come in any order;
 // "--name=VALUE" is "--name VALUE", and after "--" everything is an operand.
-std::optional<int> ReadCommandLine(const CommandLine& line, std::span<char* const> arguments,
-                                   std::ostream& out, std::ostream& err);
+std::optional<int> ReadCommandLine(const CommandLine& line, std::span<char* const> arguments, std::ostream& out,
+                                   std::ostream& err);
 
 // Refuses the command line for a reason found after it was read (an operand missing): the
 // same line on `err` as a bad argument gives, and exit status 2.

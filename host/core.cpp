@@ -40,10 +40,18 @@ void HostCore::Deliver(const Input& input) {
   if (!pc_) return;
   if (watcher_) watcher_(pc_->clock.Now(), input);
   switch (input.kind) {
-    case Input::Kind::KeyDown: pc_->keyboard.KeyDown(); break;
-    case Input::Kind::Typed: pc_->keyboard.Push(input.event); break;
-    case Input::Kind::Move: pc_->mouse.MoveTo(input.x, input.y); break;
-    case Input::Kind::Button: pc_->mouse.SetButton(input.button, input.down); break;
+    case Input::Kind::KeyDown:
+      pc_->keyboard.KeyDown();
+      break;
+    case Input::Kind::Typed:
+      pc_->keyboard.Push(input.event);
+      break;
+    case Input::Kind::Move:
+      pc_->mouse.MoveTo(input.x, input.y);
+      break;
+    case Input::Kind::Button:
+      pc_->mouse.SetButton(input.button, input.down);
+      break;
   }
 }
 
@@ -55,9 +63,12 @@ void HostCore::PressKey(const std::optional<pc::KeyEvent>& event) {
 int ExitStatus(const pc::RunResult& result) {
   switch (result.end) {
     case pc::RunResult::End::Exited:
-    case pc::RunResult::End::Stopped: return result.code;
-    case pc::RunResult::End::Failed: return 1;
-    case pc::RunResult::End::HostFailed: return 2;
+    case pc::RunResult::End::Stopped:
+      return result.code;
+    case pc::RunResult::End::Failed:
+      return 1;
+    case pc::RunResult::End::HostFailed:
+      return 2;
   }
   return 2;
 }

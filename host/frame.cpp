@@ -58,7 +58,7 @@ void ComposeScreen(const pc::Video& video, const pc::MouseDriver& mouse, Channel
 }
 
 const std::vector<ComposedScreen::Band>& ComposedScreen::Update(pc::Video& video, const pc::MouseDriver& mouse,
-                                                               ChannelOrder order, bool whole) {
+                                                                ChannelOrder order, bool whole) {
   const Palette32 palette = ToPixels32(video.palette(), video.paletteSize(), order);
   whole = whole || video.width() != width_ || video.height() != height_ || palette != palette_;
   width_ = video.width(), height_ = video.height();

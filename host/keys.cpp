@@ -12,9 +12,9 @@ namespace {
 constexpr std::string_view kUnshifted = "`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./ ";
 constexpr std::string_view kShifted = "~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>? ";
 // Scan codes of the keys above, in the same order.
-constexpr uint8_t kScans[] = {41, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-                              25, 26, 27, 43, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 44, 45, 46, 47, 48, 49, 50,
-                              51, 52, 53, 57};
+constexpr uint8_t kScans[] = {41, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 16, 17, 18,
+                              19, 20, 21, 22, 23, 24, 25, 26, 27, 43, 30, 31, 32, 33, 34, 35,
+                              36, 37, 38, 39, 40, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 57};
 static_assert(sizeof(kScans) == kUnshifted.size() && kShifted.size() == kUnshifted.size());
 
 uint8_t ScanOfUnshifted(char key) {
@@ -40,14 +40,22 @@ std::optional<pc::KeyEvent> CharacterKey(char key, Modifiers m) {
   if (m.ctrl) {
     if (letter) return pc::KeyEvent{uint8_t(key - 'a' + 1), scan};
     switch (key) {
-      case '[': return pc::KeyEvent{27, scan};
-      case '\\': return pc::KeyEvent{28, scan};
-      case ']': return pc::KeyEvent{29, scan};
-      case '6': return pc::KeyEvent{30, scan};
-      case '-': return pc::KeyEvent{31, scan};
-      case '2': return pc::KeyEvent{0, scan};
-      case ' ': return pc::KeyEvent{' ', scan};
-      default: return std::nullopt;
+      case '[':
+        return pc::KeyEvent{27, scan};
+      case '\\':
+        return pc::KeyEvent{28, scan};
+      case ']':
+        return pc::KeyEvent{29, scan};
+      case '6':
+        return pc::KeyEvent{30, scan};
+      case '-':
+        return pc::KeyEvent{31, scan};
+      case '2':
+        return pc::KeyEvent{0, scan};
+      case ' ':
+        return pc::KeyEvent{' ', scan};
+      default:
+        return std::nullopt;
     }
   }
   const size_t at = kUnshifted.find(key);
@@ -66,9 +74,9 @@ struct CursorKey {
   uint8_t plain, ctrl, alt;
 };
 constexpr CursorKey kCursorKeys[] = {
-    {NamedKey::Home, 71, 119, 151}, {NamedKey::Up, 72, 141, 152},   {NamedKey::PgUp, 73, 132, 153},
+    {NamedKey::Home, 71, 119, 151}, {NamedKey::Up, 72, 141, 152},    {NamedKey::PgUp, 73, 132, 153},
     {NamedKey::Left, 75, 115, 155}, {NamedKey::Right, 77, 116, 157}, {NamedKey::End, 79, 117, 159},
-    {NamedKey::Down, 80, 145, 160}, {NamedKey::PgDn, 81, 118, 161}, {NamedKey::Ins, 82, 146, 162},
+    {NamedKey::Down, 80, 145, 160}, {NamedKey::PgDn, 81, 118, 161},  {NamedKey::Ins, 82, 146, 162},
     {NamedKey::Del, 83, 147, 163},
 };
 
@@ -84,10 +92,8 @@ struct EditKey {
   pc::KeyEvent plain, shift, ctrl, alt;
 };
 constexpr EditKey kEditKeys[] = {
-    {NamedKey::Enter, {13, 28}, {13, 28}, {10, 28}, {0, 28}},
-    {NamedKey::Esc, {27, 1}, {27, 1}, {27, 1}, {0, 1}},
-    {NamedKey::Backspace, {8, 14}, {8, 14}, {127, 14}, {0, 14}},
-    {NamedKey::Tab, {9, 15}, {0, 15}, {0, 148}, {0, 165}},
+    {NamedKey::Enter, {13, 28}, {13, 28}, {10, 28}, {0, 28}},    {NamedKey::Esc, {27, 1}, {27, 1}, {27, 1}, {0, 1}},
+    {NamedKey::Backspace, {8, 14}, {8, 14}, {127, 14}, {0, 14}}, {NamedKey::Tab, {9, 15}, {0, 15}, {0, 148}, {0, 165}},
     {NamedKey::Space, {32, 57}, {32, 57}, {32, 57}, {32, 57}},
 };
 

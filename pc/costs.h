@@ -14,9 +14,12 @@ enum class Work {
 
 constexpr Cycles CostOf(Work work) {
   switch (work) {
-    case Work::ServiceCall: return 240;     // about 0.20 ms
-    case Work::MouseRequest: return 240;    // about 0.20 ms
-    case Work::DelayIteration: return 600;  // about 0.50 ms
+    case Work::ServiceCall:
+      return 240;  // about 0.20 ms
+    case Work::MouseRequest:
+      return 240;  // about 0.20 ms
+    case Work::DelayIteration:
+      return 600;  // about 0.50 ms
   }
   return 0;
 }

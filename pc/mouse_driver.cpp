@@ -80,9 +80,7 @@ void MouseDriver::SetButton(int button, bool down) {
   (down ? b.pressY : b.releaseY) = int16_t(y_);
 }
 
-int16_t MouseDriver::ButtonBits() const {
-  return int16_t((buttons_[0].down ? 1 : 0) | (buttons_[1].down ? 2 : 0));
-}
+int16_t MouseDriver::ButtonBits() const { return int16_t((buttons_[0].down ? 1 : 0) | (buttons_[1].down ? 2 : 0)); }
 
 void MouseDriver::Place(int x, int y) {
   const int nx = std::clamp(x, minX_, maxX_), ny = std::clamp(y, minY_, maxY_);

@@ -12,9 +12,15 @@ Pc::Pc(Host& host, MachineConfig config)
 void Pc::SetVideoMode(VideoMode mode) {
   video.SetMode(mode);
   switch (mode) {
-    case VideoMode::Text80x25: clock.host().DisplayChanged(clock.Now(), "mode 03h text 80x25"); break;
-    case VideoMode::Graphics640x480: clock.host().DisplayChanged(clock.Now(), "mode 12h 640x480 16 colours"); break;
-    case VideoMode::Graphics320x200: clock.host().DisplayChanged(clock.Now(), "mode 13h 320x200 256 colours"); break;
+    case VideoMode::Text80x25:
+      clock.host().DisplayChanged(clock.Now(), "mode 03h text 80x25");
+      break;
+    case VideoMode::Graphics640x480:
+      clock.host().DisplayChanged(clock.Now(), "mode 12h 640x480 16 colours");
+      break;
+    case VideoMode::Graphics320x200:
+      clock.host().DisplayChanged(clock.Now(), "mode 13h 320x200 256 colours");
+      break;
   }
 }
 

@@ -9,9 +9,8 @@ namespace {
 
 Palette MakeStandardPalette16() {
   Palette p{};
-  const Levels standard[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                               {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                               {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+  const Levels standard[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+                               {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                                {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
   std::copy(std::begin(standard), std::end(standard), p.begin());
   return p;
@@ -34,9 +33,9 @@ Palette MakeDefaultPalette256() {
   const uint8_t greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
   for (int i = 0; i < 16; ++i) p[16 + i] = {greys[i], greys[i], greys[i]};
   // Three intensities, each with strong, medium and weak saturation.
-  const uint8_t rings[9][5] = {{0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
-                               {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
-                               {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
+  const uint8_t rings[9][5] = {{0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+                               {0, 7, 14, 21, 28},  {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+                               {0, 4, 8, 12, 16},   {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16}};
   int next = 32;
   for (const auto& ring : rings) AppendHueRing(p, next, ring);
   return p;  // 248 to 255 stay black
@@ -57,9 +56,15 @@ const Palette& DefaultPalette256() {
 void Video::SetMode(VideoMode mode) {
   mode_ = mode;
   switch (mode) {
-    case VideoMode::Text80x25: width_ = 640, height_ = 400; break;
-    case VideoMode::Graphics640x480: width_ = 640, height_ = 480; break;
-    case VideoMode::Graphics320x200: width_ = 320, height_ = 200; break;
+    case VideoMode::Text80x25:
+      width_ = 640, height_ = 400;
+      break;
+    case VideoMode::Graphics640x480:
+      width_ = 640, height_ = 480;
+      break;
+    case VideoMode::Graphics320x200:
+      width_ = 320, height_ = 200;
+      break;
   }
   pixels_.assign(size_t(width_) * height_, 0);
   CountWrites(0, height_ - 1);

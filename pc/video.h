@@ -19,7 +19,7 @@ using Palette = std::array<Levels, 256>;
 
 // The video modes of the PC that the program meets.
 enum class VideoMode : uint8_t {
-  Text80x25 = 0x03,      // the start mode; shown as a blank 640x400 screen
+  Text80x25 = 0x03,        // the start mode; shown as a blank 640x400 screen
   Graphics640x480 = 0x12,  // 16 colours
   Graphics320x200 = 0x13,  // 256 colours
 };
@@ -63,7 +63,7 @@ class Video {
   }
   void FillRun(int y, int x0, int x1, uint8_t colour);  // x0 to x1 inclusive
   void FillRows(int y0, int y1, uint8_t colour);        // whole rows y0 to y1 inclusive
-  void MoveRowsUp(int y0, int y1, int by);               // rows y0..y1 go to y0-by..y1-by
+  void MoveRowsUp(int y0, int y1, int by);              // rows y0..y1 go to y0-by..y1-by
 
  private:
   void CountWrites(int y0, int y1) {

@@ -69,7 +69,14 @@ struct Step {
   int8_t dx, dy;
 };
 constexpr std::array<Step, 8> kSteps{{
-    {'U', 0, -1}, {'D', 0, 1}, {'L', -1, 0}, {'R', 1, 0}, {'E', 1, -1}, {'F', 1, 1}, {'G', -1, 1}, {'H', -1, -1},
+    {'U', 0, -1},
+    {'D', 0, 1},
+    {'L', -1, 0},
+    {'R', 1, 0},
+    {'E', 1, -1},
+    {'F', 1, 1},
+    {'G', -1, 1},
+    {'H', -1, -1},
 }};
 
 const Step* StepOf(int letter) {
@@ -99,15 +106,28 @@ class MacroRun {
       return MoveBy(step->dx * n, step->dy * n);
     }
     switch (letter) {
-      case 'M': return Move();
-      case 'B': noDraw_ = true; return;
-      case 'N': returnAfter_ = true; return;
-      case 'C': d_.macroColour = DrawingColour(int16_t(in_.Number())); return;
-      case 'S': return SetScale(in_.Number());
-      case 'A': return SetAngle(in_.OptionalNumber(), 0, 3, 90);
-      case 'T': in_.Expect('A'); return SetAngle(in_.OptionalNumber(), -360, 360, 1);
-      case 'P': return Paint();
-      default: Fail(Error::IllegalFunctionCall);  // X and every other character
+      case 'M':
+        return Move();
+      case 'B':
+        noDraw_ = true;
+        return;
+      case 'N':
+        returnAfter_ = true;
+        return;
+      case 'C':
+        d_.macroColour = DrawingColour(int16_t(in_.Number()));
+        return;
+      case 'S':
+        return SetScale(in_.Number());
+      case 'A':
+        return SetAngle(in_.OptionalNumber(), 0, 3, 90);
+      case 'T':
+        in_.Expect('A');
+        return SetAngle(in_.OptionalNumber(), -360, 360, 1);
+      case 'P':
+        return Paint();
+      default:
+        Fail(Error::IllegalFunctionCall);  // X and every other character
     }
   }
 

@@ -6,11 +6,16 @@ namespace screen {
 
 const char* MessageOf(Error error) {
   switch (error) {
-    case Error::IllegalFunctionCall: return "Illegal function call";
-    case Error::Overflow: return "Overflow";
-    case Error::OutOfMemory: return "Out of memory";
-    case Error::OutOfData: return "Out of DATA";
-    case Error::SyntaxError: return "Syntax error";
+    case Error::IllegalFunctionCall:
+      return "Illegal function call";
+    case Error::Overflow:
+      return "Overflow";
+    case Error::OutOfMemory:
+      return "Out of memory";
+    case Error::OutOfData:
+      return "Out of DATA";
+    case Error::SyntaxError:
+      return "Syntax error";
   }
   return "Illegal function call";
 }

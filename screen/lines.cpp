@@ -39,11 +39,13 @@ void TraceLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   const int64_t dx = x2 - x1, ady = std::abs(y2 - y1);
   const int s = y2 < y1 ? -1 : 1;
   if (ady < dx) {
-    for (int64_t k = 0; k <= dx; ++k) Plot(video, int(x1 + k), int(y1 + s * ((4 * k * ady + 3 * dx) / (4 * dx))), colour);
+    for (int64_t k = 0; k <= dx; ++k)
+      Plot(video, int(x1 + k), int(y1 + s * ((4 * k * ady + 3 * dx) / (4 * dx))), colour);
   } else if (ady == 0) {
     Plot(video, x1, y1, colour);
   } else {
-    for (int64_t k = 0; k <= ady; ++k) Plot(video, int(x1 + (4 * k * dx + 3 * ady) / (4 * ady)), int(y1 + s * k), colour);
+    for (int64_t k = 0; k <= ady; ++k)
+      Plot(video, int(x1 + (4 * k * dx + 3 * ady) / (4 * ady)), int(y1 + s * k), colour);
   }
 }
 

@@ -34,7 +34,8 @@ struct ArcShape {
 ArcShape ShapeOf(float radius, float aspect) {
   const int r = RoundToInteger(radius);
   const float shorterOverLonger = std::min(aspect, 1.0f / aspect);
-  return {r, int(std::nearbyint(float(r) * kHalfSqrt2)), int(std::nearbyint(256.0f * shorterOverLonger)), aspect > 1.0f};
+  return {r, int(std::nearbyint(float(r) * kHalfSqrt2)), int(std::nearbyint(256.0f * shorterOverLonger)),
+          aspect > 1.0f};
 }
 
 // The arc position of an angle: 0 at the rightmost point, counting counter-clockwise up to

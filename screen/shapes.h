@@ -13,8 +13,8 @@ namespace screen {
 // aspect above 1 the vertical half-axis is the radius and the horizontal one radius / aspect;
 // otherwise the horizontal one is the radius and the vertical one radius * aspect. A negative
 // angle also draws the line from the centre to that end of the arc.
-void DrawArc(Int16Arg x, Int16Arg y, float radius, Int16Arg colour, float aspect,
-             std::optional<float> startAngle = {}, std::optional<float> endAngle = {});
+void DrawArc(Int16Arg x, Int16Arg y, float radius, Int16Arg colour, float aspect, std::optional<float> startAngle = {},
+             std::optional<float> endAngle = {});
 
 // Fills the area around the seed that pixels of the border colour enclose. Runs that already
 // hold the fill colour in full are not followed.

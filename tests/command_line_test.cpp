@@ -1,5 +1,7 @@
 // The command-line conventions that every program shares: the usage and version on standard
 // output with status 0, a bad argument as one line on standard error with status 2.
+#include "host/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "host/command_line.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_folder.h"
 
@@ -23,25 +24,30 @@ host::CommandLine SampleCommandLine(Taken& taken) {
   return {.program = "sample",
           .operands = "FILE",
           .summary = "Samples FILE.",
-          .options = {{.name = "--quiet", .help = "say nothing", .take = [&](std::string_view) {
-                         taken.quiet = true;
-                         return std::string();
-                       }},
+          .options = {{.name = "--quiet",
+                       .help = "say nothing",
+                       .take =
+                           [&](std::string_view) {
+                             taken.quiet = true;
+                             return std::string();
+                           }},
                       {.name = "--level",
                        .shortName = "-l",
                        .argument = "N",
                        .help = "sample at level N",
-                       .take = [&](std::string_view n) {
-                         if (n.empty() || n.find_first_not_of("0123456789") != n.npos)
-                           return "--level takes a whole number, not '" + std::string(n) + "'";
-                         taken.level = n;
-                         return std::string();
-                       }}},
-          .operand = [&](std::string_view file) {
-            if (!taken.file.empty()) return std::string("one file only");
-            taken.file = file;
-            return std::string();
-          },
+                       .take =
+                           [&](std::string_view n) {
+                             if (n.empty() || n.find_first_not_of("0123456789") != n.npos)
+                               return "--level takes a whole number, not '" + std::string(n) + "'";
+                             taken.level = n;
+                             return std::string();
+                           }}},
+          .operand =
+              [&](std::string_view file) {
+                if (!taken.file.empty()) return std::string("one file only");
+                taken.file = file;
+                return std::string();
+              },
           .epilogue = "Exit status: 0, or 2."};
 }
 

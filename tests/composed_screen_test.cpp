@@ -46,7 +46,8 @@ TEST(ComposedScreen, RedrawsOnlyChangedRowsAndTheCursorsOldAndNewPlace) {
   for (const Step& step : steps) {
     step.change();
     EXPECT_EQ(screen.Update(video, mouse, host::ChannelOrder::Argb, false), step.bands) << step.what;
-    ASSERT_EQ(std::vector<host::Pixel32>(screen.pixels(), screen.pixels() + 640 * 480), Whole(video, mouse)) << step.what;
+    ASSERT_EQ(std::vector<host::Pixel32>(screen.pixels(), screen.pixels() + 640 * 480), Whole(video, mouse))
+        << step.what;
   }
 }
 

@@ -1,5 +1,7 @@
 // The window's screen shots: the same file korvel-replay's shot writes, under a new name of
 // the date and time, never over a file that is there, in the pictures folder.
+#include "host/window/desktop_shot.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/window/desktop_shot.h"
 #include "host/files/png_shot.h"
 #include "tests/support/temp_folder.h"
 

@@ -15,7 +15,8 @@ using testing_support::RunScript;
 
 TEST(Detection, ReportsTheMouseThenPausesBeforeTheWorkbench) {
   // A key ends the title at 0.5 s; the report follows at once.
-  const auto run = RunScript("wait 500ms\nkey x\nwait 100ms\nshot report\nwait 1.7s\nshot still\nwait 400ms\nshot after\n");
+  const auto run =
+      RunScript("wait 500ms\nkey x\nwait 100ms\nshot report\nwait 1.7s\nshot still\nwait 400ms\nshot after\n");
   const auto& report = run.shot("report");
   ASSERT_EQ(report.width, 640);
   ASSERT_EQ(report.height, 480);
@@ -31,7 +32,8 @@ TEST(Detection, ReportsTheMouseThenPausesBeforeTheWorkbench) {
 
 TEST(Detection, WithoutAMouseApologisesOnTheNextRowThenFarewell) {
   const pc::MachineConfig noMouse{.mouseInstalled = false};
-  const auto run = RunScript("key x\nwait 100ms\nshot report\nwait 3.7s\nshot still\nwait 500ms\nshot after\n", noMouse);
+  const auto run =
+      RunScript("key x\nwait 100ms\nshot report\nwait 3.7s\nshot still\nwait 500ms\nshot after\n", noMouse);
   const auto& report = run.shot("report");
   EXPECT_EQ(ReadText(report, 29, 1, 65), "Sorry, could not find a mouse on this system. Returning to DOS...");
   EXPECT_EQ(ReadColour(report, 29, 1, 65), 15);

@@ -1,10 +1,11 @@
 // Screen modes, text output, lines and boxes.
+#include "screen/display.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
-#include "screen/display.h"
 #include "screen/lines.h"
 #include "screen/service_state.h"
 #include "tests/support/replay_run.h"
@@ -77,11 +78,11 @@ TEST_F(Large, TextWrapsAndEndsLinesAsPrinted) {
     int cursorRow, cursorColumn;
   };
   const Case cases[] = {
-      {28, 18, 65, LineEnd::Yes, 29, 1, 30, 1},   // too long for the rest of the row: a line end first
-      {50, 2, 78, LineEnd::Yes, 50, 2, 51, 1},    // fills columns 2 to 79
-      {10, 1, 80, LineEnd::Yes, 10, 1, 11, 1},    // exactly one row: down one row, not two
-      {10, 1, 100, LineEnd::No, 10, 1, 11, 21},   // never moved from column 1; wraps
-      {10, 1, 80, LineEnd::No, 10, 1, 10, 81},    // a wrap is pending
+      {28, 18, 65, LineEnd::Yes, 29, 1, 30, 1},  // too long for the rest of the row: a line end first
+      {50, 2, 78, LineEnd::Yes, 50, 2, 51, 1},   // fills columns 2 to 79
+      {10, 1, 80, LineEnd::Yes, 10, 1, 11, 1},   // exactly one row: down one row, not two
+      {10, 1, 100, LineEnd::No, 10, 1, 11, 21},  // never moved from column 1; wraps
+      {10, 1, 80, LineEnd::No, 10, 1, 10, 81},   // a wrap is pending
   };
   for (const Case& c : cases) {
     screen::ClearScreen();
@@ -98,9 +99,9 @@ TEST_F(Large, TextWrapsAndEndsLinesAsPrinted) {
 }
 
 TEST_F(Large, LineEndOnTheLastWindowRowScrollsTheWindowOnly) {
-  screen::FillBox(0, 8, 639, 15, 5);      // text row 2
-  screen::FillBox(0, 464, 639, 471, 6);   // row 59
-  screen::FillBox(0, 472, 639, 479, 7);   // row 60, outside the window
+  screen::FillBox(0, 8, 639, 15, 5);     // text row 2
+  screen::FillBox(0, 464, 639, 471, 6);  // row 59
+  screen::FillBox(0, 472, 639, 479, 7);  // row 60, outside the window
   screen::LocateText(59, 1);
   screen::PrintText("", LineEnd::Yes);
   EXPECT_EQ(m.pc.video.Get(100, 0), 5);    // row 2 moved to row 1
@@ -126,7 +127,8 @@ TEST_F(Large, CharactersAreOpaqueCells) {
 }
 
 TEST_F(Large, NumbersHaveASignPlaceAndATrailingBlank) {
-  const std::pair<int, const char*> cases[] = {{2, " 2 "}, {0, " 0 "}, {-12, "-12 "}, {-32768, "-32768 "}, {32767, " 32767 "}};
+  const std::pair<int, const char*> cases[] = {
+      {2, " 2 "}, {0, " 0 "}, {-12, "-12 "}, {-32768, "-32768 "}, {32767, " 32767 "}};
   for (auto [value, text] : cases) {
     screen::ClearScreen();
     screen::SetTextColour(2);

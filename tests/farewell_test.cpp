@@ -1,4 +1,6 @@
 // The farewell screen and its line show, on both ways there, and the end of the program.
+#include "app/farewell.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/farewell.h"
 #include "app/shared.h"
 #include "host/keys.h"
 #include "screen/display.h"
@@ -42,8 +43,8 @@ testing_support::ExpectedScreen FixedPart() {
   };
   for (const ExpectedText& t : texts) s.Paint(t);
   // After the texts: the inner frame crosses the last cell of the first line.
-  for (const ExpectedBox& b : {ExpectedBox{0, 0, 639, 205, 2}, ExpectedBox{150, 225, 510, 260, 2},
-                               ExpectedBox{148, 223, 512, 262, 12}})
+  for (const ExpectedBox& b :
+       {ExpectedBox{0, 0, 639, 205, 2}, ExpectedBox{150, 225, 510, 260, 2}, ExpectedBox{148, 223, 512, 262, 12}})
     s.Paint(b);
   return s;
 }
@@ -53,7 +54,8 @@ bool InShowArea(int x, int y) { return x >= 1 && x <= 638 && y >= 1 && y <= 204;
 // Compares pixel rows 0 to lastRow with the fixed part, the show area left out.
 void ExpectFixedPart(const Frame& f, int lastRow) {
   static const testing_support::ExpectedScreen expected = FixedPart();
-  EXPECT_TRUE(testing_support::MatchesExpected(f, expected, [lastRow](int x, int y) { return y <= lastRow && !InShowArea(x, y); }));
+  EXPECT_TRUE(testing_support::MatchesExpected(f, expected,
+                                               [lastRow](int x, int y) { return y <= lastRow && !InShowArea(x, y); }));
 }
 
 int CountLit(const Frame& f, int x1, int y1, int x2, int y2) {
@@ -78,7 +80,7 @@ TEST(FarewellScreen, FixedPartOnBothPaths) {
   struct Path {
     bool mouse;
     const char* script;
-    int lastRow;  // without a mouse the whole screen is the farewell screen's
+    int lastRow;   // without a mouse the whole screen is the farewell screen's
     size_t beeps;  // Q on the workbench beeps
   };
   const Path paths[] = {{false, "key x\nwait 5s\nshot s\n", 479, 0},
@@ -317,10 +319,13 @@ TEST(FarewellKeys, SpeedStaysWithinOneTo800WithABeepAtTheLimits) {
     bool beep;
   };
   const Case cases[] = {
-      {1, "F", 1, true},        {1, "f", 1, true},        {1, "S", 11, false},   {1, "s", 11, false},
-      {11, "F", 1, false},      {10, "f", 1, true},       {791, "S", 800, true}, {781, "s", 791, false},
-      {800, "s", 800, true},    {800, "F", 790, false},   {400, "q", 400, false}, {400, "Q", 400, false},
-      {400, "x", 400, false},   {400, {'\0', ';'}, 400, false},
+      {1, "F", 1, true},      {1, "f", 1, true},
+      {1, "S", 11, false},    {1, "s", 11, false},
+      {11, "F", 1, false},    {10, "f", 1, true},
+      {791, "S", 800, true},  {781, "s", 791, false},
+      {800, "s", 800, true},  {800, "F", 790, false},
+      {400, "q", 400, false}, {400, "Q", 400, false},
+      {400, "x", 400, false}, {400, {'\0', ';'}, 400, false},
   };
   for (const Case& c : cases) {
     app::vars = {};

@@ -1,6 +1,8 @@
 // The animated GIF of a run: decoded with giflib and laid frame over frame, it must show at
 // each frame's start what the window would have shown then, hold it until the next frame,
 // and add its delays up to the run's length in 10 ms steps.
+#include "host/replay/gif_movie.h"
+
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +15,6 @@
 
 #include "app/korvel.h"
 #include "host/frame.h"
-#include "host/replay/gif_movie.h"
 #include "host/replay/headless_host.h"
 #include "host/script/script.h"
 #include "pc/pc.h"
@@ -63,7 +64,8 @@ class DecodedGif {
         const int p = image.RasterBits[size_t(y) * size_t(d.Width) + size_t(x)];
         if (p == control.TransparentColor) continue;
         const GifColorType c = map->Colors[p];
-        canvas_[size_t(d.Top + y) * size_t(width()) + size_t(d.Left + x)] = Pixel32(c.Red) << 16 | c.Green << 8 | c.Blue;
+        canvas_[size_t(d.Top + y) * size_t(width()) + size_t(d.Left + x)] =
+            Pixel32(c.Red) << 16 | c.Green << 8 | c.Blue;
       }
     return canvas_;
   }
@@ -84,7 +86,9 @@ std::vector<Pixel32> Picture(const pc::Video& video, const pc::MouseDriver& mous
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       picture[size_t(y) * size_t(w) + size_t(x)] =
-          screen[size_t(y / scale * video.height() / 480) * size_t(video.width()) + size_t(x / scale * video.width() / 640)] & kRgb;
+          screen[size_t(y / scale * video.height() / 480) * size_t(video.width()) +
+                 size_t(x / scale * video.width() / 640)] &
+          kRgb;
   return picture;
 }
 
@@ -183,9 +187,11 @@ std::string ScriptOf(std::vector<std::pair<pc::Cycles, std::string>> commands, p
 // filmed; then the same input again with a shot at the start of every step.
 TEST_F(GifMovieTest, TheFramesOfARunAreItsScreensAtTheirStarts) {
   const auto at = [](double seconds) { return pc::SecondsToCycles(seconds); };
-  const std::vector<std::pair<pc::Cycles, std::string>> input = {
-      {at(0.7), "key x"},          {at(3.3), "mouse 85 140"}, {at(3.32), "click left"},
-      {at(3.62), "mouse 300 300"}, {at(3.625), "mouse 635 475"}};
+  const std::vector<std::pair<pc::Cycles, std::string>> input = {{at(0.7), "key x"},
+                                                                 {at(3.3), "mouse 85 140"},
+                                                                 {at(3.32), "click left"},
+                                                                 {at(3.62), "mouse 300 300"},
+                                                                 {at(3.625), "mouse 635 475"}};
   const pc::Cycles end = at(4.025);
   constexpr int kScale = 2;
 

@@ -70,8 +70,12 @@ TEST(HostCore, InputReachesThePcAndItsWatcherAtTheMachineTimeItCame) {
   EXPECT_EQ(result.end, pc::RunResult::End::Stopped);
   using Kind = host::Input::Kind;
   ASSERT_GE(at, 3000);
-  EXPECT_EQ(seen, (std::vector<Seen>{{at, Kind::KeyDown}, {at, Kind::Typed}, {at, Kind::KeyDown}, {at, Kind::Typed},
-                                     {at, Kind::Move}, {at, Kind::Button}}));
+  EXPECT_EQ(seen, (std::vector<Seen>{{at, Kind::KeyDown},
+                                     {at, Kind::Typed},
+                                     {at, Kind::KeyDown},
+                                     {at, Kind::Typed},
+                                     {at, Kind::Move},
+                                     {at, Kind::Button}}));
   EXPECT_EQ(waiting, 2u);
   EXPECT_EQ(x, 10);
   EXPECT_TRUE(leftDown);

@@ -29,17 +29,17 @@ TEST(PollKey, GivesOneCharacterOrZeroAndTheScanCode) {
   const Case cases[] = {
       {{'q', 16}, "q"},
       {{'Q', 16}, "Q"},
-      {{13, 28}, "\r"},                                 // Enter
-      {{27, 1}, "\x1b"},                                // Esc
-      {{0, 59}, std::string{'\0', 59}},                 // F1
-      {{224, 72}, std::string{'\0', 72}},               // Up, reported with 224 by the cursor block
-      {{0, 140}, std::string{'\0', char(140)}},         // Alt+F12
-      {{0, 15}, std::string{'\0', 15}},                 // Shift+Tab
-      {{224, 115}, std::string{'\0', 115}},             // Ctrl+Left
-      {{0, 45}, std::string{'\0', 45}},                 // Alt+X
-      {{224, 141}, ""},                                // Ctrl+Up: not a key of the classic set
-      {{0, 155}, ""},                                  // Alt+Left, likewise
-      {{224, 0}, "\xe0"},  // the character alpha, not a key of the cursor block
+      {{13, 28}, "\r"},                          // Enter
+      {{27, 1}, "\x1b"},                         // Esc
+      {{0, 59}, std::string{'\0', 59}},          // F1
+      {{224, 72}, std::string{'\0', 72}},        // Up, reported with 224 by the cursor block
+      {{0, 140}, std::string{'\0', char(140)}},  // Alt+F12
+      {{0, 15}, std::string{'\0', 15}},          // Shift+Tab
+      {{224, 115}, std::string{'\0', 115}},      // Ctrl+Left
+      {{0, 45}, std::string{'\0', 45}},          // Alt+X
+      {{224, 141}, ""},                          // Ctrl+Up: not a key of the classic set
+      {{0, 155}, ""},                            // Alt+Left, likewise
+      {{224, 0}, "\xe0"},                        // the character alpha, not a key of the cursor block
   };
   for (const Case& c : cases) {
     TestMachine m;
@@ -111,7 +111,8 @@ TEST(SleepSeconds, WithoutATickLimitOnlyAKeyEndsIt) {
 TEST(BusyWait, CountsWholeIterations) {
   TestMachine m;
   const pc::Cycles per = pc::CostOf(pc::Work::DelayIteration);
-  const std::pair<float, pc::Cycles> cases[] = {{1, per}, {100, 100 * per}, {800, 800 * per}, {0.5f, 0}, {2.5f, 2 * per}};
+  const std::pair<float, pc::Cycles> cases[] = {
+      {1, per}, {100, 100 * per}, {800, 800 * per}, {0.5f, 0}, {2.5f, 2 * per}};
   for (auto [count, cost] : cases) {
     const pc::Cycles before = m.pc.clock.Now();
     screen::BusyWait(count);
@@ -188,9 +189,12 @@ TEST(ResetProgramState, ClearsEveryProgramVariable) {
       {"leftPresses", &ProgramVariables::leftPresses},   {"rightPresses", &ProgramVariables::rightPresses},
   };
   const std::pair<const char*, screen::Text ProgramVariables::*> texts[] = {
-      {"colourName", &ProgramVariables::colourName},       {"entryLabel", &ProgramVariables::entryLabel},
-      {"keyText", &ProgramVariables::keyText},             {"valueText", &ProgramVariables::valueText},
-      {"toleranceText", &ProgramVariables::toleranceText}, {"messageText", &ProgramVariables::messageText},
+      {"colourName", &ProgramVariables::colourName},
+      {"entryLabel", &ProgramVariables::entryLabel},
+      {"keyText", &ProgramVariables::keyText},
+      {"valueText", &ProgramVariables::valueText},
+      {"toleranceText", &ProgramVariables::toleranceText},
+      {"messageText", &ProgramVariables::messageText},
       {"messageWindow", &ProgramVariables::messageWindow},
   };
   TestMachine m;

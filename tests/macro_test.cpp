@@ -135,13 +135,13 @@ TEST_F(Macro, RefusedCommands) {
     const char* message;
   };
   const Case cases[] = {
-      {"Z", "Illegal function call"},     {"c", "Illegal function call"},     {"cr1", "Illegal function call"},
-      {"s", "Illegal function call"},     {"s0", "Illegal function call"},    {"s256", "Illegal function call"},
-      {"a4", "Illegal function call"},    {"a-1", "Illegal function call"},   {"t5", "Illegal function call"},
-      {"t", "Illegal function call"},     {"ta361", "Illegal function call"}, {"ta-361", "Illegal function call"},
-      {"m10", "Illegal function call"},   {"m10;5", "Illegal function call"}, {"m,5", "Illegal function call"},
-      {"u,", "Illegal function call"},    {"u+", "Illegal function call"},    {"x", "Illegal function call"},
-      {"r32768", "Illegal function call"}, {"c-2", "Illegal function call"},  {"p4", "Illegal function call"},
+      {"Z", "Illegal function call"},      {"c", "Illegal function call"},     {"cr1", "Illegal function call"},
+      {"s", "Illegal function call"},      {"s0", "Illegal function call"},    {"s256", "Illegal function call"},
+      {"a4", "Illegal function call"},     {"a-1", "Illegal function call"},   {"t5", "Illegal function call"},
+      {"t", "Illegal function call"},      {"ta361", "Illegal function call"}, {"ta-361", "Illegal function call"},
+      {"m10", "Illegal function call"},    {"m10;5", "Illegal function call"}, {"m,5", "Illegal function call"},
+      {"u,", "Illegal function call"},     {"u+", "Illegal function call"},    {"x", "Illegal function call"},
+      {"r32768", "Illegal function call"}, {"c-2", "Illegal function call"},   {"p4", "Illegal function call"},
       {"bm32767,0r1", "Overflow"},         {"bm0,0m-32768,0l1", "Overflow"},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,9 @@
 // The message line: a 48-character window that moves through messageText on every eighth
 // step, with the speed delay on each move.
+#include "app/message_line.h"
+
 #include <gtest/gtest.h>
 
-#include "app/message_line.h"
 #include "app/shared.h"
 #include "screen/display.h"
 #include "screen/service_state.h"

@@ -1,4 +1,6 @@
 // Number texts, number parsing, real comparison and the colour table.
+#include "screen/numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,7 +11,6 @@
 
 #include "screen/colour_table.h"
 #include "screen/errors.h"
-#include "screen/numbers.h"
 #include "screen/program.h"
 #include "tests/support/test_machine.h"
 
@@ -24,11 +25,23 @@ TEST(FormatNumber, SinglesAndDoublesInTheirShortestForms) {
     const char* text;
   };
   const SingleCase singles[] = {
-      {0, " 0"},          {-0.0f, " 0"},         {7, " 7"},           {12, " 12"},
-      {0.47f, " .47"},    {0.05f, " .05"},       {0.82f, " .82"},     {-2.5f, "-2.5"},
-      {100000, " 100000"}, {10000000, " 1E+07"}, {12345678, " 1.234568E+07"},
-      {0.0001f, " .0001"}, {0.00000001f, " 1E-08"}, {1e-30f, " 1E-30"},  {3.4028235e38f, " 3.402823E+38"},
-      {9999999.0f, " 9999999"}, {0.99999994f, " .9999999"},
+      {0, " 0"},
+      {-0.0f, " 0"},
+      {7, " 7"},
+      {12, " 12"},
+      {0.47f, " .47"},
+      {0.05f, " .05"},
+      {0.82f, " .82"},
+      {-2.5f, "-2.5"},
+      {100000, " 100000"},
+      {10000000, " 1E+07"},
+      {12345678, " 1.234568E+07"},
+      {0.0001f, " .0001"},
+      {0.00000001f, " 1E-08"},
+      {1e-30f, " 1E-30"},
+      {3.4028235e38f, " 3.402823E+38"},
+      {9999999.0f, " 9999999"},
+      {0.99999994f, " .9999999"},
   };
   for (const SingleCase& c : singles) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
   struct DoubleCase {
@@ -36,9 +49,15 @@ TEST(FormatNumber, SinglesAndDoublesInTheirShortestForms) {
     const char* text;
   };
   const DoubleCase doubles[] = {
-      {4.7, " 4.7"}, {82 / 10.0, " 8.199999999999999"}, {83 / 10.0, " 8.300000000000001"},
-      {1e17, " 1D+17"}, {1e16, " 1D+16"}, {1e15, " 1000000000000000"}, {-0.001, "-.001"},
-      {1e-300, " 1D-300"}, {5e-324, " 4.940656458412465D-324"},
+      {4.7, " 4.7"},
+      {82 / 10.0, " 8.199999999999999"},
+      {83 / 10.0, " 8.300000000000001"},
+      {1e17, " 1D+17"},
+      {1e16, " 1D+16"},
+      {1e15, " 1000000000000000"},
+      {-0.001, "-.001"},
+      {1e-300, " 1D-300"},
+      {5e-324, " 4.940656458412465D-324"},
   };
   for (const DoubleCase& c : doubles) EXPECT_EQ(FormatNumber(c.value), c.text) << c.value;
 }
@@ -154,11 +173,10 @@ TEST(ParseNumber, ReadsTheNumberATextBeginsWith) {
     double value;
   };
   const Case cases[] = {
-      {"", 0},       {"07", 7},       {"47", 47},       {"100", 100},       {" 4.7", 4.7},
-      {"10.0", 10},  {"10 K", 10},    {"1 0", 10},      {"\t\n 12", 12},    {"1\r2", 12},
-      {"-3", -3},    {"+.5", 0.5},    {"1e3", 1000},    {"1D2", 100},       {"2.5E-1", 0.25},
-      {"abc", 0},    {".", 0},        {"-", 0},         {"12x3", 12},       {"1E", 1},
-      {"\r5", 0},    {"4 .7", 4.7},   {"1 E 2", 100},
+      {"", 0},       {"07", 7},    {"47", 47},       {"100", 100},  {" 4.7", 4.7},  {"10.0", 10},
+      {"10 K", 10},  {"1 0", 10},  {"\t\n 12", 12},  {"1\r2", 12},  {"-3", -3},     {"+.5", 0.5},
+      {"1e3", 1000}, {"1D2", 100}, {"2.5E-1", 0.25}, {"abc", 0},    {".", 0},       {"-", 0},
+      {"12x3", 12},  {"1E", 1},    {"\r5", 0},       {"4 .7", 4.7}, {"1 E 2", 100},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.value) << '"' << c.text << '"';
 }
@@ -171,7 +189,8 @@ TEST(CompareReals, IsExact) {
 }
 
 TEST(RoundToInteger, HalvesGoToEven) {
-  const std::pair<float, int> cases[] = {{25, 25}, {0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {0.49999997f, 0}};
+  const std::pair<float, int> cases[] = {{25, 25},  {0.5f, 0},   {1.5f, 2},       {2.5f, 2},
+                                         {3.5f, 4}, {-2.5f, -2}, {0.49999997f, 0}};
   for (const auto& [value, rounded] : cases) EXPECT_EQ(screen::RoundToInteger(value), rounded) << value;
 }
 

@@ -1,10 +1,11 @@
 // The PC stand-in: keyboard buffer, time of day, palettes, fonts.
+#include "pc/pc.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "pc/fonts.h"
-#include "pc/pc.h"
 #include "tests/support/test_machine.h"
 
 namespace {

@@ -149,8 +149,9 @@ std::string RandomNumberText(RandomText& r) {
   std::string text = r.OneOf({"", "", "+", "-", "x", "."});
   if (!r.OneIn(5)) text += r.Digits();
   if (r.OneIn(2)) text += "." + (r.OneIn(3) ? "" : r.Digits());
-  if (r.OneIn(2)) text += r.OneOf({"e", "E", "d", "D"}) + std::string(r.OneOf({"", "+", "-"})) +
-                         (r.OneIn(8) ? std::string(1 + r.Below(5), '9') : r.Digits());
+  if (r.OneIn(2))
+    text += r.OneOf({"e", "E", "d", "D"}) + std::string(r.OneOf({"", "+", "-"})) +
+            (r.OneIn(8) ? std::string(1 + r.Below(5), '9') : r.Digits());
   if (r.OneIn(3)) text += r.OneOf({" K", "5", ",3", "e", "-"});
   return text;
 }
@@ -200,17 +201,31 @@ std::string RandomScriptLine(RandomText& r) {
   if (r.OneIn(80)) return std::string(990 + r.Below(20), 'w');
   std::string line;
   switch (r.Below(8)) {
-    case 0: line = std::string("wait ") + r.OneOf({"1s", "250ms", "1.5s", "3ms"}); break;
-    case 1: line = std::string("key ") + r.OneOf({"q", "Q", "Alt+x", "Ctrl+Left", "F12", "Shift+Tab", "+", ";"}); break;
-    case 2: line = "mouse " + std::to_string(r.Below(700)) + " " + std::to_string(int(r.Below(100)) - 50); break;
-    case 3: line = std::string(r.OneOf({"press", "release", "click"})) + " " + r.OneOf({"left", "right"}); break;
-    case 4: line = "shot a.png"; break;
-    case 5: line = r.OneOf({"", "# a comment", "   "}); break;
-    default: line = std::string("\t") + r.OneOf({"wait 2s", "key Esc", "click left"}) + "  "; break;
+    case 0:
+      line = std::string("wait ") + r.OneOf({"1s", "250ms", "1.5s", "3ms"});
+      break;
+    case 1:
+      line = std::string("key ") + r.OneOf({"q", "Q", "Alt+x", "Ctrl+Left", "F12", "Shift+Tab", "+", ";"});
+      break;
+    case 2:
+      line = "mouse " + std::to_string(r.Below(700)) + " " + std::to_string(int(r.Below(100)) - 50);
+      break;
+    case 3:
+      line = std::string(r.OneOf({"press", "release", "click"})) + " " + r.OneOf({"left", "right"});
+      break;
+    case 4:
+      line = "shot a.png";
+      break;
+    case 5:
+      line = r.OneOf({"", "# a comment", "   "});
+      break;
+    default:
+      line = std::string("\t") + r.OneOf({"wait 2s", "key Esc", "click left"}) + "  ";
+      break;
   }
   if (r.OneIn(6)) {
-    line += std::string(" ") + r.OneOf({"1s", "-1s", "1", "ms", "F13", "Shift+", "middle", "ten", "1e3", "99999",
-                                        "no/such/dir/a.png"});
+    line += std::string(" ") +
+            r.OneOf({"1s", "-1s", "1", "ms", "F13", "Shift+", "middle", "ten", "1e3", "99999", "no/such/dir/a.png"});
   } else if (r.OneIn(15)) {
     line = r.OneOf({"jump 3", "wait", "key", "mouse 1", "press", "wait 1.5.2s", "key Hyper", "mouse 1 x"});
   }

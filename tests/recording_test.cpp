@@ -2,8 +2,9 @@
 // every 4 ms of machine time as the window is, hands the PC input at the calls a user's
 // events would fall in; korvel-replay's host then plays the recording back and must give the
 // same log (every event at the same machine time), the same end and the same last screen.
-#include <gtest/gtest.h>
+#include "host/script/recording.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,10 +20,9 @@
 
 #include "app/korvel.h"
 #include "host/core.h"
-#include "host/replay/headless_host.h"
-#include "host/script/recording.h"
-#include "host/script/script.h"
 #include "host/keys.h"
+#include "host/replay/headless_host.h"
+#include "host/script/script.h"
 #include "tests/support/replay_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -48,7 +48,8 @@ class LiveStandIn : public host::HostCore {
   LiveStandIn(std::vector<Action> actions, double closeAt) : actions_(std::move(actions)), closeAt_(closeAt) {}
 
   pc::Cycles Reach(pc::Cycles now) override {
-    for (; next_ < actions_.size() && pc::SecondsToCycles(actions_[next_].at) <= now; ++next_) actions_[next_].act(*this);
+    for (; next_ < actions_.size() && pc::SecondsToCycles(actions_[next_].at) <= now; ++next_)
+      actions_[next_].act(*this);
     if (now >= pc::SecondsToCycles(closeAt_)) throw pc::HostStop{0};
     return now + pc::kTimerHz / 250;
   }
@@ -117,7 +118,8 @@ class RecordingTest : public testing_support::TempFolderTest {
     const pc::RunResult played = playback.Run(config, app::KorvelMain);
 
     EXPECT_EQ(log.str(), live.log);
-    EXPECT_EQ(played.end, expectedEnd == pc::RunResult::End::Exited ? pc::RunResult::End::Exited : pc::RunResult::End::Stopped);
+    EXPECT_EQ(played.end,
+              expectedEnd == pc::RunResult::End::Exited ? pc::RunResult::End::Exited : pc::RunResult::End::Stopped);
     EXPECT_EQ(played.code, liveResult.code);
     EXPECT_EQ(played.endedAt, liveResult.endedAt);
     EXPECT_TRUE(playback.last == live.last) << "the last screens differ";
@@ -130,19 +132,27 @@ const auto kClick = [](int x, int y, int button = 0) { return [=](LiveStandIn& h
 
 // A key on the title, four picks, a restart, F and S, Q, the show, Q.
 TEST_F(RecordingTest, AWholeRunEndingWithQPlaysBackTheSame) {
-  const std::vector<Action> actions = {
-      {0.733, kKey('x')},         {3.31, kClick(85, 141)},      {3.9017, kClick(85, 189)},
-      {4.2, [](LiveStandIn& h) { h.MoveMouse(300, 20); }},       {4.5, kClick(85, 109)},
-      {4.81, kClick(85, 237)},    {5.6, kClick(85, 100, 1)},    {6.0, kKey('f', {.shift = true})},
-      {6.4, kKey('s', {.shift = true})}, {6.7, kKey('x', {.alt = true})}, {7.0, kKey('q', {.shift = true})},
-      {10.25, kKey('c')},         {11.5, kKey('q')}};
+  const std::vector<Action> actions = {{0.733, kKey('x')},
+                                       {3.31, kClick(85, 141)},
+                                       {3.9017, kClick(85, 189)},
+                                       {4.2, [](LiveStandIn& h) { h.MoveMouse(300, 20); }},
+                                       {4.5, kClick(85, 109)},
+                                       {4.81, kClick(85, 237)},
+                                       {5.6, kClick(85, 100, 1)},
+                                       {6.0, kKey('f', {.shift = true})},
+                                       {6.4, kKey('s', {.shift = true})},
+                                       {6.7, kKey('x', {.alt = true})},
+                                       {7.0, kKey('q', {.shift = true})},
+                                       {10.25, kKey('c')},
+                                       {11.5, kKey('q')}};
   RecordAndPlayBack(actions, 1e6, {.mouseInstalled = true, .startTimeOfDay = 13 * 360000 + 4567},
                     pc::RunResult::End::Exited);
 }
 
 TEST_F(RecordingTest, ARunWhoseWindowClosedPlaysBackToThatMoment) {
   const std::vector<Action> actions = {{1.0, kKey('x')}, {3.6, kClick(85, 141)}, {4.0, kKey('q')}};
-  RecordAndPlayBack(actions, 6.2345, {.mouseInstalled = true, .startTimeOfDay = 23 * 360000}, pc::RunResult::End::Stopped);
+  RecordAndPlayBack(actions, 6.2345, {.mouseInstalled = true, .startTimeOfDay = 23 * 360000},
+                    pc::RunResult::End::Stopped);
 }
 
 TEST_F(RecordingTest, AMachineWithoutAMouseIsRecordedAsOne) {
@@ -177,7 +187,10 @@ TEST_F(RecordingTest, OneThatNeverBeginsLeavesTheFileAsItWas) {
 
   { host::Recording fresh((dir_ / "new.replay").string(), {}); }
   EXPECT_FALSE(fs::exists(dir_ / "new.replay"));
-  { host::Recording begun((dir_ / "new.replay").string(), {}); begun.Begin(); }
+  {
+    host::Recording begun((dir_ / "new.replay").string(), {});
+    begun.Begin();
+  }
   EXPECT_GT(fs::file_size(dir_ / "new.replay"), 0u);
 }
 

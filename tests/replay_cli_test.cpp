@@ -1,7 +1,6 @@
 // korvel-replay from the command line: bad scripts give one message naming the line and exit
 // status 2, and write nothing; good ones run.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -47,7 +46,8 @@ class ReplayCli : public testing_support::TempFolderTest {
   // The names of everything in the test's folder, at any depth.
   std::set<std::string> Entries() {
     std::set<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_)) names.insert(entry.path().lexically_relative(dir_).string());
+    for (const auto& entry : fs::recursive_directory_iterator(dir_))
+      names.insert(entry.path().lexically_relative(dir_).string());
     return names;
   }
 
@@ -118,12 +118,11 @@ TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
 
 TEST_F(ReplayCli, BadCommandLinesAreRefused) {
   Write("script.txt", "wait 1s\n");
-  for (const char* args : {"", "--clock 25:00:00.00 script.txt", "--clock 12:00 script.txt",
-                           "--clock +1:02:03.04 script.txt", "--clock ' 1:02:03.04' script.txt",
-                           "--clock 01:02:03.+4 script.txt", "--fast script.txt",
-                           "script.txt other.txt", "missing.txt", "--gif script.txt",
-                           "--gif a.gif --gif-scale 0 script.txt", "--gif a.gif --gif-scale 9 script.txt",
-                           "--gif a.gif --gif-scale 2x script.txt", "--gif '' script.txt"})
+  for (const char* args :
+       {"", "--clock 25:00:00.00 script.txt", "--clock 12:00 script.txt", "--clock +1:02:03.04 script.txt",
+        "--clock ' 1:02:03.04' script.txt", "--clock 01:02:03.+4 script.txt", "--fast script.txt",
+        "script.txt other.txt", "missing.txt", "--gif script.txt", "--gif a.gif --gif-scale 0 script.txt",
+        "--gif a.gif --gif-scale 9 script.txt", "--gif a.gif --gif-scale 2x script.txt", "--gif '' script.txt"})
     EXPECT_EQ(Run(args).status, 2) << args;
 }
 
@@ -192,9 +191,12 @@ TEST_F(ReplayCli, LinesAfterTheProgramEndedAreReported) {
     std::string message;  // empty: stderr stays empty
   };
   const Case cases[] = {
-      {"shot after.png\n", 2, "script.txt:8: the program had ended before this line; not run from here on: 1 line of commands, 1 shot"},
-      {"# done\nkey a\nclick left\nwait 1s\nshot a.png\nshot b.png\n", 2, "script.txt:9: the program had ended before this line; not run from here on: 4 lines of commands, 2 shots"},
-      {"key a\n", 0, "script.txt:8: the program had ended before this line; not run from here on: 1 line of commands, 0 shots"},
+      {"shot after.png\n", 2,
+       "script.txt:8: the program had ended before this line; not run from here on: 1 line of commands, 1 shot"},
+      {"# done\nkey a\nclick left\nwait 1s\nshot a.png\nshot b.png\n", 2,
+       "script.txt:9: the program had ended before this line; not run from here on: 4 lines of commands, 2 shots"},
+      {"key a\n", 0,
+       "script.txt:8: the program had ended before this line; not run from here on: 1 line of commands, 0 shots"},
       {"wait 5s\n", 0, ""},
   };
   for (const Case& c : cases) {
@@ -260,7 +262,9 @@ TEST_F(ReplayCli, AMovieReplacesOnlyARegularFile) {
   const struct {
     const char* file;
     const char* message;
-  } refused[] = {{"fifo", "is a FIFO"}, {"folder", "is a folder"}, {"to-fifo.gif", "leads to"},
+  } refused[] = {{"fifo", "is a FIFO"},
+                 {"folder", "is a folder"},
+                 {"to-fifo.gif", "leads to"},
                  {"no/such/folder/a.gif", "No such file"}};
   for (const auto& c : refused) {
     const Result r = Run(std::string("--gif ") + c.file + " script.txt");
@@ -288,7 +292,7 @@ TEST_F(ReplayCli, RunningOutOfMemoryEndsWithAMessage) {
   int outOfMemory = 0;
   for (int kib = 4096; kib <= 65536; kib += 64) {
     const Result r = RunShell("ulimit -v " + std::to_string(kib) + " && " + kReplay + " script.txt");
-    if (r.status == 0) break;  // enough from here on
+    if (r.status == 0) break;                                              // enough from here on
     if (r.status == 127 && !r.err.starts_with("korvel-replay")) continue;  // the loader could not start it
     EXPECT_EQ(r.status, 1) << kib << " KiB: " << r.err;
     EXPECT_EQ(r.err, "korvel-replay: out of memory\n") << kib << " KiB";
@@ -307,9 +311,9 @@ TEST_F(ReplayCli, AShotReplacesOnlyFilesAndLeavesEverythingElseAlone) {
   const std::string longName = std::string(251, 'n') + ".png";  // 255 bytes, the longest a name can be
   struct Case {
     std::string name;
-    std::string target;                     // the file name of the shot command
-    std::function<bool(const fs::path&)> make;  // what is there before; false: cannot be made here
-    std::string message;                    // on stderr; empty: none, and the shot is written
+    std::string target;                          // the file name of the shot command
+    std::function<bool(const fs::path&)> make;   // what is there before; false: cannot be made here
+    std::string message;                         // on stderr; empty: none, and the shot is written
     std::function<void(const fs::path&)> check;  // what is there after
   };
   const auto isPng = [](const fs::path& path) { return ReadFile(path).starts_with("\x89PNG\r\n\x1a\n"); };
@@ -321,7 +325,8 @@ TEST_F(ReplayCli, AShotReplacesOnlyFilesAndLeavesEverythingElseAlone) {
   };
   const Case cases[] = {
       {"a new file", "new.png", nothing, "", [&](const fs::path& d) { EXPECT_TRUE(isPng(d / "new.png")); }},
-      {"a regular file, its permissions kept", "old.png", [&](const fs::path& d) { return writeOld(d / "old.png"); }, "",
+      {"a regular file, its permissions kept", "old.png", [&](const fs::path& d) { return writeOld(d / "old.png"); },
+       "",
        [&](const fs::path& d) {
          EXPECT_TRUE(isPng(d / "old.png"));
          EXPECT_EQ(fs::status(d / "old.png").permissions(), fs::perms(0640));
@@ -337,14 +342,23 @@ TEST_F(ReplayCli, AShotReplacesOnlyFilesAndLeavesEverythingElseAlone) {
          EXPECT_TRUE(fs::is_symlink(d / "link.png"));
          EXPECT_TRUE(isPng(d / "sub/target.png"));
        }},
-      {"a link to nothing yet", "dangling.png", [](const fs::path& d) { fs::create_symlink("made.png", d / "dangling.png"); return true; }, "",
+      {"a link to nothing yet", "dangling.png",
+       [](const fs::path& d) {
+         fs::create_symlink("made.png", d / "dangling.png");
+         return true;
+       },
+       "",
        [&](const fs::path& d) {
          EXPECT_TRUE(fs::is_symlink(d / "dangling.png"));
          EXPECT_TRUE(isPng(d / "made.png"));
        }},
       {"the longest name", longName, nothing, "", [&](const fs::path& d) { EXPECT_TRUE(isPng(d / longName)); }},
       {"beside a file of the user's named NAME.part", "user.png",
-       [](const fs::path& d) { std::ofstream(d / "user.png.part") << "mine"; return true; }, "",
+       [](const fs::path& d) {
+         std::ofstream(d / "user.png.part") << "mine";
+         return true;
+       },
+       "",
        [&](const fs::path& d) {
          EXPECT_TRUE(isPng(d / "user.png"));
          EXPECT_EQ(ReadFile(d / "user.png.part"), "mine");
@@ -386,8 +400,8 @@ TEST_F(ReplayCli, AShotReplacesOnlyFilesAndLeavesEverythingElseAlone) {
     }
     c.check(dir_);
     auto after = Entries();
-    for (const std::string& name : {std::string("script.txt"), std::string("stderr.txt"), c.target, std::string("sub/target.png"),
-                                    std::string("made.png")})
+    for (const std::string& name : {std::string("script.txt"), std::string("stderr.txt"), c.target,
+                                    std::string("sub/target.png"), std::string("made.png")})
       if (!before.contains(name)) after.erase(name);
     EXPECT_EQ(after, before) << "a file was left or removed beside the shot";
   }

@@ -1,11 +1,11 @@
 // Scaling the screen to the window: whole multiples, single blend pixels on boundaries only,
 // and a band of rows drawn alone the same as in a whole picture.
+#include "host/scaler.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "host/scaler.h"
 
 namespace {
 
@@ -30,20 +30,17 @@ TEST(Scaler, LaysOutSmallAxesAsWrittenOut) {
     const char* spans;
   };
   const Case cases[] = {
-      {4, 4, "0 1 2 3"},
-      {4, 8, "0 0 1 1 2 2 3 3"},
-      {4, 6, "0 0+1 1 2 2+3 3"},
-      {3, 7, "0 0 0+1 1 1 2 2"},
-      {2, 5, "0 0 0+1 1 1"},
-      {4, 3, "0 1 2"},  // smaller than the source: the nearest pixel
+      {4, 4, "0 1 2 3"},     {4, 8, "0 0 1 1 2 2 3 3"}, {4, 6, "0 0+1 1 2 2+3 3"}, {3, 7, "0 0 0+1 1 1 2 2"},
+      {2, 5, "0 0 0+1 1 1"}, {4, 3, "0 1 2"},  // smaller than the source: the nearest pixel
   };
-  for (const Case& c : cases) EXPECT_EQ(Written(LayOut(c.source, c.screen)), c.spans) << c.source << " over " << c.screen;
+  for (const Case& c : cases)
+    EXPECT_EQ(Written(LayOut(c.source, c.screen)), c.spans) << c.source << " over " << c.screen;
 }
 
 // The window's real sizes: every source pixel has the same whole number of exact screen
 // pixels, the rest are blends of two neighbours, never two side by side, evenly apart.
 TEST(Scaler, EveryPixelTheSameSizeAtTheWindowsSizes) {
-  const std::pair<int, int> axes[] = {{320, 1280}, {320, 1440}, {320, 1400}, {200, 960}, {200, 1080},
+  const std::pair<int, int> axes[] = {{320, 1280}, {320, 1440}, {320, 1400}, {200, 960},  {200, 1080},
                                       {200, 1050}, {640, 1440}, {640, 1400}, {480, 1050}, {480, 1080}};
   for (const auto& [source, screen] : axes) {
     const std::vector<host::Span> spans = LayOut(source, screen);
@@ -78,10 +75,10 @@ TEST(Scaler, PictureIsTheLargest4By3AreaOrWholeMultiplesCentred) {
     Rect picture;
   };
   const Case cases[] = {
-      {1280, 960, 640, 480, false, {0, 0, 1280, 960}},   {1920, 1080, 640, 480, false, {240, 0, 1440, 1080}},
+      {1280, 960, 640, 480, false, {0, 0, 1280, 960}},     {1920, 1080, 640, 480, false, {240, 0, 1440, 1080}},
       {1920, 1080, 320, 200, false, {240, 0, 1440, 1080}}, {640, 1000, 640, 480, false, {0, 260, 640, 480}},
-      {1920, 1080, 640, 480, true, {320, 60, 1280, 960}}, {1920, 1080, 320, 200, true, {320, 40, 1280, 1000}},
-      {1280, 960, 320, 200, true, {0, 80, 1280, 800}},    {500, 300, 640, 480, true, {50, 0, 400, 300}},
+      {1920, 1080, 640, 480, true, {320, 60, 1280, 960}},  {1920, 1080, 320, 200, true, {320, 40, 1280, 1000}},
+      {1280, 960, 320, 200, true, {0, 80, 1280, 800}},     {500, 300, 640, 480, true, {50, 0, 400, 300}},
       {1920, 1080, 0, 0, true, {240, 0, 1440, 1080}},  // no program running yet
   };
   for (const Case& c : cases)

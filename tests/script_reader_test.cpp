@@ -14,7 +14,9 @@ namespace {
 // so that a reader that reads a whole line first still ends.
 class EndlessBytes : public std::streambuf {
  public:
-  EndlessBytes(std::string prefix, char fill, size_t limit) : prefix_(std::move(prefix)), limit_(limit) { chunk_.fill(fill); }
+  EndlessBytes(std::string prefix, char fill, size_t limit) : prefix_(std::move(prefix)), limit_(limit) {
+    chunk_.fill(fill);
+  }
   size_t given() const { return given_; }
 
  protected:

@@ -1,11 +1,11 @@
 // What a key going down in the window does: the window's own Alt+Enter and Alt+P, the PC keyboard's
 // events of the named keys and of Ctrl and Alt chords (as the BIOS of a US keyboard reports
 // them), and which keys leave their character to the text input.
+#include "host/window/sdl_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "host/window/sdl_keys.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ TEST(SdlKeys, ActOnKeyDown) {
     key.mod = c.modifiers;
     const host::KeyDownAction expected{
         .toggleFullScreen = c.toggleFullScreen, .takeShot = c.takeShot, .dropText = c.dropText, .event = c.event};
-    EXPECT_EQ(Describe(host::ActOnKeyDown(key)), Describe(expected)) << SDL_GetKeyName(c.key) << " with " << c.modifiers;
+    EXPECT_EQ(Describe(host::ActOnKeyDown(key)), Describe(expected))
+        << SDL_GetKeyName(c.key) << " with " << c.modifiers;
   }
 }
 

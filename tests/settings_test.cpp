@@ -1,5 +1,7 @@
 // The window's settings file: what a text gives, what a bad one says, where it lives, and a
 // save that leaves a whole file or none.
+#include "host/window/settings.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "host/window/settings.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -26,7 +27,8 @@ TEST(Settings, TextsAndWhatTheyGive) {
   const Case cases[] = {
       {"", WindowSettings{}, ""},
       {"# only a comment\n\n", WindowSettings{}, ""},
-      {"window-size = 1280x960\nfull-screen = yes\nscaling = whole-multiples\n", WindowSettings{1280, 960, true, true}, ""},
+      {"window-size = 1280x960\nfull-screen = yes\nscaling = whole-multiples\n", WindowSettings{1280, 960, true, true},
+       ""},
       {"  scaling=even  \r\nwindow-size=800x600", WindowSettings{800, 600, false, false}, ""},
       {"full-screen = maybe\n", std::nullopt, "line 1: full-screen is yes or no"},
       {"\n# a comment\nwindow-size = 1280\n", std::nullopt, "line 3: window-size is WIDTHxHEIGHT, each 1 to 32767"},
@@ -42,7 +44,8 @@ TEST(Settings, TextsAndWhatTheyGive) {
     EXPECT_EQ(host::ParseSettings(c.text, problem), c.settings) << c.text;
     EXPECT_EQ(problem, c.problem) << c.text;
   }
-  for (const WindowSettings& s : {WindowSettings{}, WindowSettings{1400, 1050, true, false}, WindowSettings{0, 0, false, true}}) {
+  for (const WindowSettings& s :
+       {WindowSettings{}, WindowSettings{1400, 1050, true, false}, WindowSettings{0, 0, false, true}}) {
     std::string problem;
     EXPECT_EQ(host::ParseSettings(host::FormatSettings(s), problem), s) << host::FormatSettings(s);
   }

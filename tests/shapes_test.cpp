@@ -1,4 +1,6 @@
 // Arcs, flood fills and pixel reads on the 640x480 screen.
+#include "screen/shapes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "screen/display.h"
 #include "screen/lines.h"
 #include "screen/service_state.h"
-#include "screen/shapes.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -50,9 +51,9 @@ Offsets RightHalfOfLeadEllipse() {
   struct Rows {
     int fromDy, toDy, fromDx, toDx;
   };
-  const Rows rows[] = {{25, 25, 0, 2},  {24, 24, 3, 4},  {23, 23, 5, 5},   {22, 22, 6, 6},  {21, 21, 7, 7},
-                       {19, 20, 8, 8},  {17, 18, 9, 9},  {15, 16, 10, 10}, {11, 14, 11, 11}, {5, 10, 12, 12},
-                       {0, 4, 13, 13}};
+  const Rows rows[] = {{25, 25, 0, 2},   {24, 24, 3, 4},  {23, 23, 5, 5}, {22, 22, 6, 6},
+                       {21, 21, 7, 7},   {19, 20, 8, 8},  {17, 18, 9, 9}, {15, 16, 10, 10},
+                       {11, 14, 11, 11}, {5, 10, 12, 12}, {0, 4, 13, 13}};
   Offsets set;
   for (const Rows& r : rows)
     for (int dy = r.fromDy; dy <= r.toDy; ++dy)
@@ -114,8 +115,8 @@ TEST_F(Screen640, ArcRefusesBadArguments) {
     const char* message;
   };
   const Case cases[] = {
-      {-1.0f, 8, 0.0f, "Illegal function call"},   {25.0f, -2, 0.0f, "Illegal function call"},
-      {25.0f, 8, 6.3f, "Illegal function call"},    {25.0f, 8, -6.3f, "Illegal function call"},
+      {-1.0f, 8, 0.0f, "Illegal function call"}, {25.0f, -2, 0.0f, "Illegal function call"},
+      {25.0f, 8, 6.3f, "Illegal function call"}, {25.0f, 8, -6.3f, "Illegal function call"},
       {40000.0f, 8, 0.0f, "Overflow"},
   };
   for (const Case& c : cases) {
@@ -250,7 +251,8 @@ void DrawMaze(pc::Video& video, unsigned seed) {
 void DrawNoise(pc::Video& video, unsigned seed) {
   std::mt19937 random(seed);
   for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) video.Set(x, y, random() % 100 < 35 ? 8 : uint8_t(random() % 3 * 2));  // never the fill colour 1
+    for (int x = 0; x < 640; ++x)
+      video.Set(x, y, random() % 100 < 35 ? 8 : uint8_t(random() % 3 * 2));  // never the fill colour 1
   video.Set(320, 240, 0);
 }
 

@@ -1,11 +1,12 @@
 // Text services: their results, the 32767-character limit and the refused arguments.
+#include "screen/text.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "pc/pc.h"
-#include "screen/text.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -32,8 +33,8 @@ TEST(Text, CompareTextOrdersBytesAsUnsigned) {
     const char *a, *b;
     Order order;
   } cases[] = {
-      {"", "", Order::Equal},      {"q", "Q", Order::Greater}, {"Q", "q", Order::Less},
-      {"ab", "abc", Order::Less},  {"abc", "ab", Order::Greater}, {"\xe9", "z", Order::Greater},
+      {"", "", Order::Equal},         {"q", "Q", Order::Greater},    {"Q", "q", Order::Less},
+      {"ab", "abc", Order::Less},     {"abc", "ab", Order::Greater}, {"\xe9", "z", Order::Greater},
       {"same", "same", Order::Equal},
   };
   for (const auto& c : cases) EXPECT_EQ(CompareText(c.a, c.b), c.order) << c.a << " " << c.b;
@@ -43,7 +44,7 @@ TEST(Text, RefusedArgumentsStopWithIllegalFunctionCall) {
   testing_support::TestMachine m;
   const std::string longest(32767, 'x');
   const std::function<void()> refused[] = {
-      [&] { ConcatText(longest, "y"); }, [] { CharText(256); },     [] { CharText(-1); },
+      [&] { ConcatText(longest, "y"); }, [] { CharText(256); },         [] { CharText(-1); },
       [] { SubText("abc", 0, 1); },      [] { SubText("abc", 1, -1); }, [] { RepeatChar(-1, 32); },
   };
   for (const auto& call : refused) {

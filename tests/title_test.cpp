@@ -1,10 +1,11 @@
 // The title screen, as the user sees it.
+#include "app/title.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/shared.h"
-#include "app/title.h"
 #include "host/keys.h"
 #include "tests/support/replay_run.h"
 #include "tests/support/screen_text.h"

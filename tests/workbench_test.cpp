@@ -26,9 +26,7 @@ int CursorRowOf(int entry) { return std::min(61 + 16 * entry, 267); }
 // Past the title and the mouse report: the first workbench cycle is on the screen.
 constexpr const char* kToWorkbench = "key x\nwait 2.5s\n";
 
-std::string Click(int cursorY) {
-  return "mouse 85 " + std::to_string(cursorY) + "\nclick left\nwait 300ms\n";
-}
+std::string Click(int cursorY) { return "mouse 85 " + std::to_string(cursorY) + "\nclick left\nwait 300ms\n"; }
 
 std::string Reading(const std::vector<int>& entries) {
   std::string script = kToWorkbench;
@@ -124,7 +122,7 @@ TEST(Workbench, BlackIsNamedInWhiteAsADigitAndInBlackAsATolerance) {
   const Frame f = RunScript(Reading({Black, Brown, Red, Black})).shot("result");
   EXPECT_EQ(ReadColour(f, 25, 44, 6), 15);
   EXPECT_EQ(ReadText(f, 28, 44, 8), "        ");  // "No Color" in colour 0
-  EXPECT_EQ(f.at(256, 127), 0);                  // picking Black leaves the band black
+  EXPECT_EQ(f.at(256, 127), 0);                   // picking Black leaves the band black
 }
 
 TEST(Workbench, GrayBandMergesWithTheOutline) {
@@ -138,9 +136,14 @@ TEST(Workbench, GoldAndYellowMultipliersByThePickedRow) {
     int cursorY;
     const char* multiplier;
   };
-  const Case cases[] = {{230, "Gold (\xf6 10)"}, {239, "Gold (\xf6 10)"}, {241, "Gold (\xf6 10)"},
-                        {245, "Gold (\xf6 10)"}, {134, "Yellow(X 10,000)"}, {149, "Yellow(X 10,000)"},
-                        {229, ""}, {246, "Silver (\xf6 100)"}};
+  const Case cases[] = {{230, "Gold (\xf6 10)"},
+                        {239, "Gold (\xf6 10)"},
+                        {241, "Gold (\xf6 10)"},
+                        {245, "Gold (\xf6 10)"},
+                        {134, "Yellow(X 10,000)"},
+                        {149, "Yellow(X 10,000)"},
+                        {229, ""},
+                        {246, "Silver (\xf6 100)"}};
   for (const Case& c : cases) {
     const std::string script = std::string(kToWorkbench) + Click(CursorRowOf(Yellow)) + Click(CursorRowOf(Violet)) +
                                Click(c.cursorY) + "shot result\n";
@@ -159,7 +162,8 @@ TEST(Workbench, CursorIsHeldOnTheSwatchStrip) {
 }
 
 TEST(Workbench, SeveralPressesBetweenTwoQueriesAreOneClick) {
-  const std::string script = std::string(kToWorkbench) + "mouse 85 141\nclick left\nclick left\nclick left\nwait 300ms\nshot s\n";
+  const std::string script =
+      std::string(kToWorkbench) + "mouse 85 141\nclick left\nclick left\nclick left\nwait 300ms\nshot s\n";
   const Frame f = RunScript(script).shot("s");
   EXPECT_EQ(ResultLine(f, 25), "Yellow (4)");
   EXPECT_EQ(ResultLine(f, 26), "");
@@ -187,8 +191,9 @@ TEST(Workbench, FifthClickOnlyBeeps) {
 
 TEST(Workbench, RightClickRestartsToTheFirstCyclesScreen) {
   // The first cycle's screen, then a reading, F keys, and a right press together with a left one.
-  std::string script = std::string(kToWorkbench) + "shot first\n" + Click(CursorRowOf(Red)) + Click(CursorRowOf(Green)) +
-                       "key f\nkey f\nwait 300ms\npress left\npress right\nrelease left\nrelease right\nwait 300ms\nshot again\n";
+  std::string script =
+      std::string(kToWorkbench) + "shot first\n" + Click(CursorRowOf(Red)) + Click(CursorRowOf(Green)) +
+      "key f\nkey f\nwait 300ms\npress left\npress right\nrelease left\nrelease right\nwait 300ms\nshot again\n";
   const auto run = RunScript(script);
   EXPECT_TRUE(SameOutsideMessageLine(run.shot("first"), run.shot("again")));
   EXPECT_EQ(app::vars.bandStep, 0);
@@ -272,10 +277,10 @@ ExpectedScreen FirstCycle() {
     int swatchColour, swatchTop;
   };
   const ListEntry list[] = {
-      {10, 15, "Black -", "(0)", 0, 68},     {12, 6, "Brown  -", "(1)", 6, 84},    {14, 4, "Red   -", "(2)", 4, 100},
-      {16, 12, "Orange -", "(3)", 12, 116},  {18, 14, "Yellow -", "(4)", 14, 132}, {20, 2, "Green  -", "(5)", 2, 148},
-      {22, 1, "Blue   -", "(6)", 1, 164},    {24, 5, "Violet -", "(7)", 5, 180},   {26, 8, "Gray   -", "(8)", 8, 196},
-      {28, 15, "White  -", "(9)", 15, 212},  {30, 14, "Gold   -", "", 14, 228},    {32, 7, "Silver -", "", 7, 244},
+      {10, 15, "Black -", "(0)", 0, 68},    {12, 6, "Brown  -", "(1)", 6, 84},    {14, 4, "Red   -", "(2)", 4, 100},
+      {16, 12, "Orange -", "(3)", 12, 116}, {18, 14, "Yellow -", "(4)", 14, 132}, {20, 2, "Green  -", "(5)", 2, 148},
+      {22, 1, "Blue   -", "(6)", 1, 164},   {24, 5, "Violet -", "(7)", 5, 180},   {26, 8, "Gray   -", "(8)", 8, 196},
+      {28, 15, "White  -", "(9)", 15, 212}, {30, 14, "Gold   -", "", 14, 228},    {32, 7, "Silver -", "", 7, 244},
       {34, 11, "None   -", "", 11, 260},
   };
   for (const ListEntry& e : list) {
@@ -302,10 +307,10 @@ TEST(WorkbenchLayout, FirstCycleIsDrawnExactly) {
     int x1, x2, colour;
   };
   const Run centre[] = {
-      {170, 173, 0}, {174, 224, 6}, {225, 237, 1}, {238, 238, 8}, {239, 247, 9}, {248, 248, 8}, {249, 267, 0},
-      {268, 268, 8}, {269, 277, 9}, {278, 278, 8}, {279, 297, 0}, {298, 298, 8}, {299, 307, 9}, {308, 308, 8},
-      {309, 327, 0}, {328, 328, 8}, {329, 427, 9}, {428, 428, 8}, {429, 447, 0}, {448, 448, 8}, {449, 462, 9},
-      {463, 463, 8}, {464, 501, 6}, {502, 505, 0},
+      {170, 173, 0}, {174, 224, 6}, {225, 237, 1}, {238, 238, 8}, {239, 247, 9}, {248, 248, 8},
+      {249, 267, 0}, {268, 268, 8}, {269, 277, 9}, {278, 278, 8}, {279, 297, 0}, {298, 298, 8},
+      {299, 307, 9}, {308, 308, 8}, {309, 327, 0}, {328, 328, 8}, {329, 427, 9}, {428, 428, 8},
+      {429, 447, 0}, {448, 448, 8}, {449, 462, 9}, {463, 463, 8}, {464, 501, 6}, {502, 505, 0},
   };
   for (const Run& r : centre)
     for (int x = r.x1; x <= r.x2; ++x) EXPECT_EQ(f.at(x, 125), r.colour) << "x " << x;

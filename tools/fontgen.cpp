@@ -86,10 +86,14 @@ int Run(int argc, char** argv) {
       if (i + 1 >= argc) throw std::runtime_error(arg + " needs a value");
       return argv[++i];
     };
-    if (arg == "--out") outPath = next();
-    else if (arg == "--font16") path16 = next();
-    else if (arg == "--font8") path8 = next();
-    else if (arg == "--patch8") patchPath = next();
+    if (arg == "--out")
+      outPath = next();
+    else if (arg == "--font16")
+      path16 = next();
+    else if (arg == "--font8")
+      path8 = next();
+    else if (arg == "--patch8")
+      patchPath = next();
     else {
       int from = 0, to = 0;
       if (std::sscanf(arg.c_str(), "%d:%d", &from, &to) != 2 || from < 0 || from > 255 || to < 0 || to > 255)
@@ -97,7 +101,8 @@ int Run(int argc, char** argv) {
       patches.emplace_back(from, to);
     }
   }
-  if (outPath.empty() || path16.empty() || path8.empty()) throw std::runtime_error("usage: korvel-fontgen --out FILE --font16 PSF --font8 PSF [--patch8 PSF FROM:TO ...]");
+  if (outPath.empty() || path16.empty() || path8.empty())
+    throw std::runtime_error("usage: korvel-fontgen --out FILE --font16 PSF --font8 PSF [--patch8 PSF FROM:TO ...]");
   const Font font16 = ParsePsf(path16);
   Font font8 = ParsePsf(path8);
   if (font16.height != 16 || font8.height != 8) throw std::runtime_error("the fonts must be 8x16 and 8x8");

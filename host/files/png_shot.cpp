@@ -31,7 +31,8 @@ void NoFlush(png_structp) {}
 
 // The shot encoded as PNG in memory: a screen is a few hundred kilobytes at most.
 std::vector<unsigned char> EncodePng(const pc::Video& video) {
-  png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr, Allocate, Release);
+  png_structp png =
+      png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr, Allocate, Release);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);

@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kMaxLinks = 40;  // as many as the system follows
 
-std::string CannotWrite(const std::string& file, int error) { return "cannot write " + file + ": " + std::strerror(error); }
+std::string CannotWrite(const std::string& file, int error) {
+  return "cannot write " + file + ": " + std::strerror(error);
+}
 
 const char* KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
@@ -51,7 +53,8 @@ Target Examine(const std::string& file) {
     if (S_ISREG(about.st_mode)) {
       target.permissions = about.st_mode & 07777;
     } else {
-      const std::string what = target.path == fs::path(file) ? file : file + " leads to " + target.path.string() + ", which";
+      const std::string what =
+          target.path == fs::path(file) ? file : file + " leads to " + target.path.string() + ", which";
       target.problem = what + " is " + KindOf(about.st_mode) + ", not a file: left as it is";
     }
   } else if (errno != ENOENT || ::stat(FolderOf(target.path).c_str(), &about) != 0) {

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <unordered_map>
 
-
 namespace host {
 
 namespace {
@@ -45,9 +44,9 @@ int64_t StepAt(pc::Cycles now) { return (now * 100 + 49) / pc::kTimerHz; }
 
 pc::Cycles StepStart(int64_t step) { return (step * pc::kTimerHz + 50) / 100; }
 
-GifMovie::GifMovie(const std::string& file, int scale)
-    : file_(file), scale_(scale) {
-  if (scale < 1 || scale > kMaxScale) throw std::runtime_error("the scale of a GIF must be 1 to " + std::to_string(kMaxScale));
+GifMovie::GifMovie(const std::string& file, int scale) : file_(file), scale_(scale) {
+  if (scale < 1 || scale > kMaxScale)
+    throw std::runtime_error("the scale of a GIF must be 1 to " + std::to_string(kMaxScale));
   out_.emplace(file_);
   int error = 0;
   gif_.reset(EGifOpen(out_->stream(), WriteToFile, &error));
@@ -137,8 +136,13 @@ GifMovie::Rect GifMovie::Changed() const {
 // colours fill the whole table.
 GifMovie::Frame GifMovie::TakeFrame(int64_t step, Rect rect) const {
   constexpr uint8_t kUnchanged = kMaxColours - 1;  // while the colours are counted
-  Frame frame{.start = step, .screenWidth = current_.width, .screenHeight = current_.height, .rect = rect,
-              .colours = {}, .transparent = -1, .pixels = {}};
+  Frame frame{.start = step,
+              .screenWidth = current_.width,
+              .screenHeight = current_.height,
+              .rect = rect,
+              .colours = {},
+              .transparent = -1,
+              .pixels = {}};
   const bool sameSize = shown_.width == current_.width && shown_.height == current_.height;
   const int width = rect.x1 - rect.x0 + 1;
   frame.pixels.resize(size_t(width) * size_t(rect.y1 - rect.y0 + 1));
@@ -190,8 +194,8 @@ void GifMovie::WriteFrame(const Frame& frame, int64_t steps) {
 }
 
 void GifMovie::WriteControl(int delay, int transparent) {
-  const GraphicsControlBlock control{.DisposalMode = DISPOSE_DO_NOT, .UserInputFlag = false, .DelayTime = delay,
-                                     .TransparentColor = transparent};
+  const GraphicsControlBlock control{
+      .DisposalMode = DISPOSE_DO_NOT, .UserInputFlag = false, .DelayTime = delay, .TransparentColor = transparent};
   GifByteType bytes[4];
   EGifGCBToExtension(&control, bytes);
   Check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, sizeof bytes, bytes), "frame delay");
@@ -213,7 +217,8 @@ void GifMovie::WriteImage(const Frame& frame, int delay) {
   const int rectWidth = frame.rect.x1 - frame.rect.x0 + 1;
   std::vector<GifPixelType> line(static_cast<size_t>(width));
   for (int row = top; row <= bottom; ++row) {
-    const uint8_t* in = &frame.pixels[size_t(row * frame.screenHeight / kPictureHeight - frame.rect.y0) * size_t(rectWidth)];
+    const uint8_t* in =
+        &frame.pixels[size_t(row * frame.screenHeight / kPictureHeight - frame.rect.y0) * size_t(rectWidth)];
     for (size_t x = 0; x < line.size(); ++x) line[x] = in[columns[x]];
     for (int copy = 0; copy < scale_; ++copy) Check(EGifPutLine(gif_.get(), line.data(), width), "image");
   }

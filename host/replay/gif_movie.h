@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "host/frame.h"
 #include "host/files/replace_file.h"
+#include "host/frame.h"
 #include "pc/clock.h"
 #include "pc/mouse_driver.h"
 #include "pc/video.h"
@@ -79,8 +79,8 @@ class GifMovie {
     int screenWidth = 0, screenHeight = 0;
     Rect rect;
     std::vector<std::array<uint8_t, 3>> colours;  // red, green, blue; a power of two entries
-    int transparent = -1;                          // the entry of the unchanged pixels, if any
-    std::vector<uint8_t> pixels;                   // the rectangle's, as entries of colours
+    int transparent = -1;                         // the entry of the unchanged pixels, if any
+    std::vector<uint8_t> pixels;                  // the rectangle's, as entries of colours
   };
 
   int64_t FirstUnseenStep() const;

@@ -33,10 +33,18 @@ void HeadlessHost::Apply(const ScriptCommand& c) {
       for (int i = 0; i < c.keyDowns; ++i) KeyDown();
       if (c.event) Type(*c.event);
       break;
-    case Kind::Move: MoveMouse(c.x, c.y); break;
-    case Kind::Press: SetButton(c.button, true); break;
-    case Kind::Release: SetButton(c.button, false); break;
-    case Kind::Shot: Shoot(c); break;
+    case Kind::Move:
+      MoveMouse(c.x, c.y);
+      break;
+    case Kind::Press:
+      SetButton(c.button, true);
+      break;
+    case Kind::Release:
+      SetButton(c.button, false);
+      break;
+    case Kind::Shot:
+      Shoot(c);
+      break;
   }
 }
 
@@ -74,10 +82,14 @@ void HeadlessHost::LogLine(pc::Cycles now, const std::string& what) {
 
 std::string LastLogLine(const pc::RunResult& result) {
   switch (result.end) {
-    case pc::RunResult::End::Exited: return "ended " + std::to_string(result.code);
-    case pc::RunResult::End::Stopped: return "running";
-    case pc::RunResult::End::Failed: return "error " + result.message;
-    case pc::RunResult::End::HostFailed: return "";
+    case pc::RunResult::End::Exited:
+      return "ended " + std::to_string(result.code);
+    case pc::RunResult::End::Stopped:
+      return "running";
+    case pc::RunResult::End::Failed:
+      return "error " + result.message;
+    case pc::RunResult::End::HostFailed:
+      return "";
   }
   return "";
 }

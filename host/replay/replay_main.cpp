@@ -20,15 +20,17 @@
 
 #include "app/korvel.h"
 #include "host/command_line.h"
+#include "host/files/png_shot.h"
 #include "host/replay/gif_movie.h"
 #include "host/replay/headless_host.h"
 #include "host/script/script_file.h"
-#include "host/files/png_shot.h"
 
 namespace {
 
 // "1 shot", "2 shots".
-std::string Counted(uint64_t n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+std::string Counted(uint64_t n, const std::string& what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
 
 // What the run left undone when the program ended before its script: the first line named.
 void ReportUnreached(const host::HeadlessHost::Unreached& unreached, const host::ScriptReader& reader) {
@@ -111,32 +113,37 @@ int main(int argc, char** argv) {
   const host::CommandLine commandLine{
       .program = "korvel-replay",
       .operands = "SCRIPT",
-      .summary = "Runs KORVEL headless on machine time, driven by SCRIPT (a file, or - for standard input);\n"
-                 "the log of its events goes to standard output.",
+      .summary =
+          "Runs KORVEL headless on machine time, driven by SCRIPT (a file, or - for standard input);\n"
+          "the log of its events goes to standard output.",
       .options = {host::NoMouseOption(config),
                   {.name = "--clock",
                    .argument = "HH:MM:SS.CC",
                    .help = "start the machine's time of day there (default 12:00:00.00)",
-                   .take = [&](std::string_view text) {
-                     clockGiven = host::ParseTimeOfDay(std::string(text));
-                     return clockGiven ? std::string()
-                                       : "--clock takes a time of day as HH:MM:SS.CC, not '" + std::string(text) + "'";
-                   }},
+                   .take =
+                       [&](std::string_view text) {
+                         clockGiven = host::ParseTimeOfDay(std::string(text));
+                         return clockGiven
+                                    ? std::string()
+                                    : "--clock takes a time of day as HH:MM:SS.CC, not '" + std::string(text) + "'";
+                       }},
                   host::FileOption("--gif", "film the run as an animated GIF in FILE", movie.file),
                   {.name = "--gif-scale",
                    .argument = "N",
                    .help = "the GIF is N times 640x480, N from 1 to 8 (default 1)",
                    .take = [&](std::string_view text) { return TakeScale(text, movie.scale); }}},
-      .operand = [&](std::string_view path) {
-        if (!scriptPath.empty()) return "one script only, not also '" + std::string(path) + "'";
-        scriptPath = path;
-        return std::string();
-      },
-      .epilogue = "Exit status: 0 when the script ran to its end, or the program ended with every shot written;\n"
-                  "1 when the program stopped with an error or memory ran out; 2 for a bad command line or\n"
-                  "script (nothing is run), a shot or the --gif movie not written, or a log that cannot be\n"
-                  "written.\n"
-                  "The script language: korvel-replay(1)."};
+      .operand =
+          [&](std::string_view path) {
+            if (!scriptPath.empty()) return "one script only, not also '" + std::string(path) + "'";
+            scriptPath = path;
+            return std::string();
+          },
+      .epilogue =
+          "Exit status: 0 when the script ran to its end, or the program ended with every shot written;\n"
+          "1 when the program stopped with an error or memory ran out; 2 for a bad command line or\n"
+          "script (nothing is run), a shot or the --gif movie not written, or a log that cannot be\n"
+          "written.\n"
+          "The script language: korvel-replay(1)."};
   if (const auto status = host::ReadCommandLine(commandLine, {argv + 1, argv + argc}, std::cout, std::cerr))
     return *status;
   if (scriptPath.empty()) return host::RefuseCommandLine(commandLine, "no script given", std::cerr);

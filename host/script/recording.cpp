@@ -21,10 +21,14 @@ const char* ButtonName(int button) { return button == 0 ? "left" : "right"; }
 
 std::string LineOf(const Input& input) {
   switch (input.kind) {
-    case Input::Kind::KeyDown: return "keydown";
-    case Input::Kind::Typed: return "keyevent " + Hex(input.event.character) + " " + Hex(input.event.scan);
-    case Input::Kind::Move: return "mouse " + std::to_string(input.x) + " " + std::to_string(input.y);
-    case Input::Kind::Button: return std::string(input.down ? "press " : "release ") + ButtonName(input.button);
+    case Input::Kind::KeyDown:
+      return "keydown";
+    case Input::Kind::Typed:
+      return "keyevent " + Hex(input.event.character) + " " + Hex(input.event.scan);
+    case Input::Kind::Move:
+      return "mouse " + std::to_string(input.x) + " " + std::to_string(input.y);
+    case Input::Kind::Button:
+      return std::string(input.down ? "press " : "release ") + ButtonName(input.button);
   }
   return "";
 }
@@ -66,10 +70,12 @@ void Recording::End(const pc::RunResult& result) {
       // The program ended by itself; a script that ran out at that very time would stop it
       // a moment before.
       WaitUntil(result.endedAt + 1);
-      Write(result.end == pc::RunResult::End::Exited ? "# The program ended here with exit code " + std::to_string(result.code) + "."
-                                                     : "# The program stopped here with an error: " + result.message);
+      Write(result.end == pc::RunResult::End::Exited
+                ? "# The program ended here with exit code " + std::to_string(result.code) + "."
+                : "# The program stopped here with an error: " + result.message);
       break;
-    case pc::RunResult::End::HostFailed: break;
+    case pc::RunResult::End::HostFailed:
+      break;
   }
 }
 

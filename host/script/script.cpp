@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/keys.h"
 #include "host/files/replace_file.h"
+#include "host/keys.h"
 
 namespace host {
 
@@ -80,15 +80,19 @@ std::optional<pc::Cycles> ParseDuration(const std::string& text) {
   }
   double scale = 0;
   std::string number;
-  if (text.size() > 2 && text.ends_with("ms")) scale = 0.001, number = text.substr(0, text.size() - 2);
-  else if (text.size() > 1 && text.ends_with("s")) scale = 1, number = text.substr(0, text.size() - 1);
-  else return std::nullopt;
-  if (number.find_first_not_of("0123456789.") != std::string::npos || number.front() == '.' ||
-      number.back() == '.' || number.find('.') != number.rfind('.'))
+  if (text.size() > 2 && text.ends_with("ms"))
+    scale = 0.001, number = text.substr(0, text.size() - 2);
+  else if (text.size() > 1 && text.ends_with("s"))
+    scale = 1, number = text.substr(0, text.size() - 1);
+  else
+    return std::nullopt;
+  if (number.find_first_not_of("0123456789.") != std::string::npos || number.front() == '.' || number.back() == '.' ||
+      number.find('.') != number.rfind('.'))
     return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error != std::errc{} || end != number.data() + number.size() || value * scale > kMaxScriptSeconds) return std::nullopt;
+  if (error != std::errc{} || end != number.data() + number.size() || value * scale > kMaxScriptSeconds)
+    return std::nullopt;
   return pc::SecondsToCycles(value * scale);
 }
 
@@ -99,10 +103,14 @@ std::optional<ScriptCommand> ParseKeyName(const std::string& name) {
   // Modifiers joined by +; the last part is the key itself, which may be "+".
   for (size_t plus; rest.size() > 1 && (plus = rest.find('+')) != std::string::npos && plus > 0;) {
     const auto modifier = NamedKeyOf(rest.substr(0, plus));
-    if (modifier == NamedKey::Shift) modifiers.shift = true;
-    else if (modifier == NamedKey::Ctrl) modifiers.ctrl = true;
-    else if (modifier == NamedKey::Alt) modifiers.alt = true;
-    else return std::nullopt;
+    if (modifier == NamedKey::Shift)
+      modifiers.shift = true;
+    else if (modifier == NamedKey::Ctrl)
+      modifiers.ctrl = true;
+    else if (modifier == NamedKey::Alt)
+      modifiers.alt = true;
+    else
+      return std::nullopt;
     ++key.keyDowns;
     rest = rest.substr(plus + 1);
   }
@@ -203,8 +211,11 @@ std::optional<ScriptCommand> ScriptReader::ParseLine() {
   if (verb == "wait") {
     if (w.size() != 2) throw Fail("wait takes one duration, such as 250ms, 1.5s or 4773cycles");
     const auto d = ParseDuration(w[1]);
-    if (!d) throw Fail("bad duration '" + w[1] + "' (a number with ms or s, such as 250ms or 1.5s, or whole cycles, such as 4773cycles)");
-    if (*d > pc::SecondsToCycles(kMaxScriptSeconds) - now_) throw Fail("the script's waits add up to more than 1e9 seconds");
+    if (!d)
+      throw Fail("bad duration '" + w[1] +
+                 "' (a number with ms or s, such as 250ms or 1.5s, or whole cycles, such as 4773cycles)");
+    if (*d > pc::SecondsToCycles(kMaxScriptSeconds) - now_)
+      throw Fail("the script's waits add up to more than 1e9 seconds");
     now_ += *d;
     return std::nullopt;
   } else if (verb == "key") {
@@ -219,7 +230,8 @@ std::optional<ScriptCommand> ScriptReader::ParseLine() {
   } else if (verb == "keyevent") {
     const std::optional<uint8_t> character = w.size() == 3 ? ParseHexByte(w[1]) : std::nullopt;
     const std::optional<uint8_t> scan = w.size() == 3 ? ParseHexByte(w[2]) : std::nullopt;
-    if (!character || !scan) throw Fail("keyevent takes a character code and a scan code, two hex digits each: keyevent 71 10");
+    if (!character || !scan)
+      throw Fail("keyevent takes a character code and a scan code, two hex digits each: keyevent 71 10");
     c.event = pc::KeyEvent{*character, *scan};
   } else if (verb == "mouse") {
     if (w.size() != 3) throw Fail("mouse takes two coordinates: mouse X Y");

@@ -34,7 +34,7 @@ struct ScriptCommand {
   Kind kind = Kind::Key;
   pc::Cycles at = 0;
   uint64_t line = 0;
-  int keyDowns = 0;                  // Key: the keys that go down, modifiers included
+  int keyDowns = 0;                   // Key: the keys that go down, modifiers included
   std::optional<pc::KeyEvent> event;  // Key: what the last of them gives
   int x = 0, y = 0;                   // Move
   int button = 0;                     // Press, Release: 0 left, 1 right

@@ -23,7 +23,8 @@ std::string TemporaryFolder() {
 int UnnamedTemporaryFile(const std::string& keeping) {
   std::string path = TemporaryFolder() + "/korvel-replay-XXXXXX";
   const int fd = ::mkstemp(path.data());
-  if (fd < 0) throw InputError("cannot make a temporary file in " + TemporaryFolder() + " to keep " + keeping + ": " + Reason());
+  if (fd < 0)
+    throw InputError("cannot make a temporary file in " + TemporaryFolder() + " to keep " + keeping + ": " + Reason());
   ::unlink(path.c_str());
   return fd;
 }
@@ -69,7 +70,8 @@ void ScriptFile::Spool(const char* bytes, size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(spool_, bytes, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw InputError("cannot keep " + name_ + " in a temporary file in " + TemporaryFolder() + ": " + Reason());
+    if (n < 0)
+      throw InputError("cannot keep " + name_ + " in a temporary file in " + TemporaryFolder() + ": " + Reason());
     bytes += n, size -= size_t(n);
   }
 }

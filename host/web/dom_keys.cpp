@@ -8,10 +8,10 @@ namespace {
 
 // The page's names of the named keys that differ from the shared names.
 constexpr std::pair<std::string_view, NamedKey> kDomNames[] = {
-    {"Escape", NamedKey::Esc},      {"ArrowUp", NamedKey::Up},       {"ArrowDown", NamedKey::Down},
-    {"ArrowLeft", NamedKey::Left},  {"ArrowRight", NamedKey::Right}, {"PageUp", NamedKey::PgUp},
-    {"PageDown", NamedKey::PgDn},   {"Insert", NamedKey::Ins},       {"Delete", NamedKey::Del},
-    {"Control", NamedKey::Ctrl},    {"AltGraph", NamedKey::Alt},
+    {"Escape", NamedKey::Esc},     {"ArrowUp", NamedKey::Up},       {"ArrowDown", NamedKey::Down},
+    {"ArrowLeft", NamedKey::Left}, {"ArrowRight", NamedKey::Right}, {"PageUp", NamedKey::PgUp},
+    {"PageDown", NamedKey::PgDn},  {"Insert", NamedKey::Ins},       {"Delete", NamedKey::Del},
+    {"Control", NamedKey::Ctrl},   {"AltGraph", NamedKey::Alt},
 };
 
 // Keys of the PC keyboard that give no event of their own but still go down.
@@ -19,9 +19,9 @@ constexpr std::string_view kSilentKeys[] = {"CapsLock", "NumLock", "ScrollLock",
 
 // The physical keys that carry a character, by their `code`, as the unshifted US character.
 constexpr std::pair<std::string_view, char> kCodeCharacters[] = {
-    {"Minus", '-'},     {"Equal", '='},      {"BracketLeft", '['}, {"BracketRight", ']'}, {"Backslash", '\\'},
-    {"Semicolon", ';'}, {"Quote", '\''},     {"Backquote", '`'},   {"Comma", ','},        {"Period", '.'},
-    {"Slash", '/'},     {"Space", ' '},
+    {"Minus", '-'},      {"Equal", '='},     {"BracketLeft", '['}, {"BracketRight", ']'},
+    {"Backslash", '\\'}, {"Semicolon", ';'}, {"Quote", '\''},      {"Backquote", '`'},
+    {"Comma", ','},      {"Period", '.'},    {"Slash", '/'},       {"Space", ' '},
 };
 
 std::optional<NamedKey> NamedDomKey(std::string_view key) {

@@ -83,14 +83,18 @@ void WebHost::TakeInput() {
 // Every key going down counts, its repeats too: a held key types on, as on a PC.
 void WebHost::Apply(const PageInput& input) {
   switch (input.kind) {
-    case PageInput::Kind::Key: PressKey(input.key.event); break;
+    case PageInput::Kind::Key:
+      PressKey(input.key.event);
+      break;
     case PageInput::Kind::Pointer: {
       const int width = machine()->video.width(), height = machine()->video.height();
       MoveMouse(std::clamp(int(std::floor(input.x * width)), 0, width - 1),
                 std::clamp(int(std::floor(input.y * height)), 0, height - 1));
       break;
     }
-    case PageInput::Kind::Button: SetButton(input.button, input.down); break;
+    case PageInput::Kind::Button:
+      SetButton(input.button, input.down);
+      break;
   }
 }
 

@@ -56,12 +56,12 @@ class WebHost : public LiveHost {
   void RequestPaintIfChanged();
 
   std::vector<PageInput> input_;
-  ComposedScreen screen_;     // as the canvas shows it
+  ComposedScreen screen_;    // as the canvas shows it
   ShownFrame paintedState_;  // what it was composed from
   ShownFrame requested_;     // the screen when the last paint was asked for
   uint64_t inputs_ = 0;      // batches of input taken
   uint64_t answered_ = 0;    // inputs_ when a change was last painted: later batches await their answer
-  double lastYield_ = 0;  // wall seconds
+  double lastYield_ = 0;     // wall seconds
 };
 
 }  // namespace host

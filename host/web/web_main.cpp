@@ -29,14 +29,17 @@ extern "C" {
 // acting on it.
 EMSCRIPTEN_KEEPALIVE int korvel_key(const char* key, const char* code, int modifiers) {
   const host::DomKeyDown down = host::TranslateDomKey(
-      key, code, host::Modifiers{.shift = (modifiers & 1) != 0, .ctrl = (modifiers & 2) != 0, .alt = (modifiers & 4) != 0});
+      key, code,
+      host::Modifiers{.shift = (modifiers & 1) != 0, .ctrl = (modifiers & 2) != 0, .alt = (modifiers & 4) != 0});
   if (!down.pcKey) return 0;
   Host().QueueKey(down);
   return 1;
 }
 
 // The pointer at a fraction of the canvas's width and height.
-EMSCRIPTEN_KEEPALIVE void korvel_pointer(double fractionX, double fractionY) { Host().QueuePointer(fractionX, fractionY); }
+EMSCRIPTEN_KEEPALIVE void korvel_pointer(double fractionX, double fractionY) {
+  Host().QueuePointer(fractionX, fractionY);
+}
 
 // A driver button (0 left, 1 right) going down or up.
 EMSCRIPTEN_KEEPALIVE void korvel_button(int button, int down) { Host().QueueButton(button, down != 0); }

@@ -84,9 +84,9 @@ class AudioBell {
   void CloseOutput();
 
   bool audioStarted_ = false;
-  bool available_ = false;  // an output opened at start
-  uint32_t device_ = 0;     // while open; paused until the first beep
-  double closeTakes_ = 0;   // seconds that closing the open output waits
+  bool available_ = false;        // an output opened at start
+  uint32_t device_ = 0;           // while open; paused until the first beep
+  double closeTakes_ = 0;         // seconds that closing the open output waits
   std::optional<BellTone> tone_;  // made before the device plays, at the rate it plays
   OutputCloser closer_;
 };

@@ -1,8 +1,8 @@
 #include "host/window/desktop_shot.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,7 +55,8 @@ std::filesystem::path WriteNewShot(const pc::Video& video, const std::filesystem
   // The shot is made whole under a name of its own, then given its real name.
   std::string temporary = (folder / ".korvel-shot-XXXXXX").string();
   const int fd = mkstemp(temporary.data());
-  if (fd < 0) throw std::runtime_error("cannot write a screen shot in " + folder.string() + ": " + std::strerror(errno));
+  if (fd < 0)
+    throw std::runtime_error("cannot write a screen shot in " + folder.string() + ": " + std::strerror(errno));
   // Readable as a file the user made is: mkstemp's own file is the user's alone.
   const mode_t mask = umask(0);
   umask(mask);
@@ -77,7 +78,8 @@ std::filesystem::path WriteNewShot(const pc::Video& video, const std::filesystem
     }
   }
   unlink(temporary.c_str());
-  throw std::runtime_error("cannot write a screen shot in " + folder.string() + ": every name for this second is taken");
+  throw std::runtime_error("cannot write a screen shot in " + folder.string() +
+                           ": every name for this second is taken");
 }
 
 }  // namespace host

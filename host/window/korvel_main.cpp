@@ -30,7 +30,8 @@ struct WindowChoices {
   void ApplyTo(host::WindowSettings& settings) const {
     if (fullScreen) settings.fullScreen = *fullScreen;
     if (wholeMultiples) settings.wholeMultiples = *wholeMultiples;
-    if (scale) settings.width = *scale * host::SdlHost::kLogicalWidth, settings.height = *scale * host::SdlHost::kLogicalHeight;
+    if (scale)
+      settings.width = *scale * host::SdlHost::kLogicalWidth, settings.height = *scale * host::SdlHost::kLogicalHeight;
   }
 };
 
@@ -54,7 +55,9 @@ std::vector<host::Option> Options(pc::MachineConfig& config, WindowChoices& choi
   return {
       host::NoMouseOption(config),
       {.name = "--fullscreen", .help = "fill the screen", .take = Choose(choices.fullScreen, true)},
-      {.name = "--window", .help = "show KORVEL in a window, not full screen", .take = Choose(choices.fullScreen, false)},
+      {.name = "--window",
+       .help = "show KORVEL in a window, not full screen",
+       .take = Choose(choices.fullScreen, false)},
       {.name = "--scale",
        .argument = "N",
        .help = "open the window at N times 640x480 (1 to 16)",
@@ -92,18 +95,20 @@ int main(int argc, char** argv) {
   WindowChoices choices;
   std::string recordPath;
   std::vector<host::Option> options = Options(config, choices);
-  options.push_back(
-      host::FileOption("--record", "write the run to FILE as it goes, a script that korvel-replay plays back exactly", recordPath));
+  options.push_back(host::FileOption(
+      "--record", "write the run to FILE as it goes, a script that korvel-replay plays back exactly", recordPath));
   const host::CommandLine commandLine{
       .program = "korvel",
-      .summary = "Runs KORVEL, the resistor colour-code reader, in a window. Alt+Enter fills the screen\n"
-                 "and back; Alt+P writes the screen as a PNG file into the pictures folder. The window's\n"
-                 "size, full screen and scaling are remembered for the next run.",
+      .summary =
+          "Runs KORVEL, the resistor colour-code reader, in a window. Alt+Enter fills the screen\n"
+          "and back; Alt+P writes the screen as a PNG file into the pictures folder. The window's\n"
+          "size, full screen and scaling are remembered for the next run.",
       .options = std::move(options),
-      .epilogue = "Exit status: 0 at the program's end or when the window is closed, 1 when the program\n"
-                  "stopped with an error, 2 when no window could be opened, the recording cannot be written\n"
-                  "or the command line is wrong.\n"
-                  "The keys, the settings file and the environment: korvel(1)."};
+      .epilogue =
+          "Exit status: 0 at the program's end or when the window is closed, 1 when the program\n"
+          "stopped with an error, 2 when no window could be opened, the recording cannot be written\n"
+          "or the command line is wrong.\n"
+          "The keys, the settings file and the environment: korvel(1)."};
   if (const auto status = host::ReadCommandLine(commandLine, {argv + 1, argv + argc}, std::cout, std::cerr))
     return *status;
   // A recording that cannot be written is refused before the window opens; the file is

@@ -8,12 +8,12 @@
 #include <stdexcept>
 #include <utility>
 
-#include "host/window/desktop_shot.h"
 #include "host/keys.h"
-#include "host/window/sdl_keys.h"
-#include "host/window/window_icon.h"
-#include "host/window/system_window_size.h"
+#include "host/window/desktop_shot.h"
 #include "host/window/opening_place.h"
+#include "host/window/sdl_keys.h"
+#include "host/window/system_window_size.h"
+#include "host/window/window_icon.h"
 
 namespace host {
 
@@ -51,7 +51,8 @@ bool WaylandReachable() {
 // so: a display that is not running, or that refuses korvel, is not a machine without one.
 std::string UnreachedDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* value = SDL_getenv(name); value && *value) return std::string(": ") + name + "=" + value + " cannot be reached";
+    if (const char* value = SDL_getenv(name); value && *value)
+      return std::string(": ") + name + "=" + value + " cannot be reached";
   return "";
 }
 
@@ -100,10 +101,13 @@ void ChooseSurfaceBacking() {
 std::optional<ChannelOrder> OrderOf(Uint32 format) {
   switch (format) {
     case SDL_PIXELFORMAT_RGB888:
-    case SDL_PIXELFORMAT_ARGB8888: return ChannelOrder::Argb;
+    case SDL_PIXELFORMAT_ARGB8888:
+      return ChannelOrder::Argb;
     case SDL_PIXELFORMAT_BGR888:
-    case SDL_PIXELFORMAT_ABGR8888: return ChannelOrder::Abgr;
-    default: return std::nullopt;
+    case SDL_PIXELFORMAT_ABGR8888:
+      return ChannelOrder::Abgr;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -135,7 +139,8 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   SetWindowIcon(window_);
-  SDL_SetWindowMinimumSize(window_, std::min(kLogicalWidth / 2, place.width), std::min(kLogicalHeight / 2, place.height));
+  SDL_SetWindowMinimumSize(window_, std::min(kLogicalWidth / 2, place.width),
+                           std::min(kLogicalHeight / 2, place.height));
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
     frames_.SetInterval(1.0 / mode.refresh_rate);
@@ -150,7 +155,10 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
 }
 
 WindowSettings SdlHost::settings() const {
-  return {.width = windowed_.first, .height = windowed_.second, .fullScreen = FullScreen(), .wholeMultiples = wholeMultiples_};
+  return {.width = windowed_.first,
+          .height = windowed_.second,
+          .fullScreen = FullScreen(),
+          .wholeMultiples = wholeMultiples_};
 }
 
 bool SdlHost::FullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
@@ -217,11 +225,15 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: inputNow_ = answerDue_ = true; break;
-    default: break;
+    case SDL_MOUSEBUTTONUP:
+      inputNow_ = answerDue_ = true;
+      break;
+    default:
+      break;
   }
   switch (event.type) {
-    case SDL_QUIT: throw pc::HostStop{0};
+    case SDL_QUIT:
+      throw pc::HostStop{0};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         frames_.Redraw();
@@ -231,16 +243,23 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         if (!FullScreen()) SDL_GetWindowSize(window_, &windowed_.first, &windowed_.second);
       }
       break;
-    case SDL_KEYDOWN: HandleKeyDown(event.key); break;
-    case SDL_TEXTINPUT: HandleText(event.text.text); break;
-    case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      HandleText(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      MovePointer(event.motion.x, event.motion.y);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       MovePointer(event.button.x, event.button.y);
       if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)
         SetButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -350,7 +369,8 @@ bool SdlHost::Send(SDL_Surface& surface) {
     for (const SDL_Rect& r : rects_) {
       const int pitch = surface.w * int(sizeof(Pixel32));
       const Pixel32* from = canvas_.data() + ptrdiff_t(r.y) * surface.w + r.x;
-      auto* to = static_cast<uint8_t*>(surface.pixels) + ptrdiff_t(r.y) * surface.pitch + r.x * surface.format->BytesPerPixel;
+      auto* to =
+          static_cast<uint8_t*>(surface.pixels) + ptrdiff_t(r.y) * surface.pitch + r.x * surface.format->BytesPerPixel;
       SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, from, pitch, surface.format->format, to, surface.pitch);
     }
   }

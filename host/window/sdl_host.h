@@ -15,9 +15,9 @@
 
 #include "host/frame.h"
 #include "host/live_host.h"
-#include "host/window/frame_schedule.h"
 #include "host/scaler.h"
 #include "host/window/bell.h"
+#include "host/window/frame_schedule.h"
 #include "host/window/settings.h"
 
 namespace host {
@@ -76,7 +76,7 @@ class SdlHost : public LiveHost {
   ShotWatcher shotWatcher_;
   FrameSchedule frames_{1.0 / 60.0};  // one frame a display refresh, once the display's rate is known
   SDL_Window* window_ = nullptr;
-  bool wholeNext_ = true;    // the next frame draws the whole window: it was exposed, resized
+  bool wholeNext_ = true;            // the next frame draws the whole window: it was exposed, resized
   std::pair<int, int> size_;         // the size the window was last drawn for
   std::pair<int, int> surfaceSize_;  // and the size of its surface then
   bool wholeMultiples_ = false;
@@ -87,13 +87,13 @@ class SdlHost : public LiveHost {
   // converted as they are sent.
   std::vector<Pixel32> canvas_;
   std::vector<SDL_Rect> rects_;  // what the frame being drawn changed
-  bool inputNow_ = false;     // input came during this call of the program into the host
-  bool answerDue_ = false;    // input came since the last frame: the program's answer is shown at once
-  double nextInputCheck_ = 0; // while the program runs, input is looked at by then
+  bool inputNow_ = false;        // input came during this call of the program into the host
+  bool answerDue_ = false;       // input came since the last frame: the program's answer is shown at once
+  double nextInputCheck_ = 0;    // while the program runs, input is looked at by then
   AudioBell bell_;
   bool bellStarted_ = false;
   bool programShown_ = false;  // a frame of the program's screen has been presented
-  bool dropText_ = false;  // the key that went down last was a chord: its text is not typed
+  bool dropText_ = false;      // the key that went down last was a chord: its text is not typed
 };
 
 }  // namespace host

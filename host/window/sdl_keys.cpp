@@ -9,15 +9,20 @@ namespace host {
 namespace {
 
 constexpr std::pair<SDL_Keycode, NamedKey> kNamedKeys[] = {
-    {SDLK_RETURN, NamedKey::Enter}, {SDLK_KP_ENTER, NamedKey::Enter}, {SDLK_ESCAPE, NamedKey::Esc},
-    {SDLK_BACKSPACE, NamedKey::Backspace}, {SDLK_TAB, NamedKey::Tab},  {SDLK_F1, NamedKey::F1},
-    {SDLK_F2, NamedKey::F2},     {SDLK_F3, NamedKey::F3},       {SDLK_F4, NamedKey::F4},
-    {SDLK_F5, NamedKey::F5},     {SDLK_F6, NamedKey::F6},       {SDLK_F7, NamedKey::F7},
-    {SDLK_F8, NamedKey::F8},     {SDLK_F9, NamedKey::F9},       {SDLK_F10, NamedKey::F10},
-    {SDLK_F11, NamedKey::F11},   {SDLK_F12, NamedKey::F12},     {SDLK_UP, NamedKey::Up},
-    {SDLK_DOWN, NamedKey::Down}, {SDLK_LEFT, NamedKey::Left},   {SDLK_RIGHT, NamedKey::Right},
-    {SDLK_HOME, NamedKey::Home}, {SDLK_END, NamedKey::End},     {SDLK_PAGEUP, NamedKey::PgUp},
-    {SDLK_PAGEDOWN, NamedKey::PgDn}, {SDLK_INSERT, NamedKey::Ins}, {SDLK_DELETE, NamedKey::Del},
+    {SDLK_RETURN, NamedKey::Enter},  {SDLK_KP_ENTER, NamedKey::Enter},
+    {SDLK_ESCAPE, NamedKey::Esc},    {SDLK_BACKSPACE, NamedKey::Backspace},
+    {SDLK_TAB, NamedKey::Tab},       {SDLK_F1, NamedKey::F1},
+    {SDLK_F2, NamedKey::F2},         {SDLK_F3, NamedKey::F3},
+    {SDLK_F4, NamedKey::F4},         {SDLK_F5, NamedKey::F5},
+    {SDLK_F6, NamedKey::F6},         {SDLK_F7, NamedKey::F7},
+    {SDLK_F8, NamedKey::F8},         {SDLK_F9, NamedKey::F9},
+    {SDLK_F10, NamedKey::F10},       {SDLK_F11, NamedKey::F11},
+    {SDLK_F12, NamedKey::F12},       {SDLK_UP, NamedKey::Up},
+    {SDLK_DOWN, NamedKey::Down},     {SDLK_LEFT, NamedKey::Left},
+    {SDLK_RIGHT, NamedKey::Right},   {SDLK_HOME, NamedKey::Home},
+    {SDLK_END, NamedKey::End},       {SDLK_PAGEUP, NamedKey::PgUp},
+    {SDLK_PAGEDOWN, NamedKey::PgDn}, {SDLK_INSERT, NamedKey::Ins},
+    {SDLK_DELETE, NamedKey::Del},
 };
 
 std::optional<NamedKey> NamedKeyOfSdl(SDL_Keycode code) {
@@ -43,7 +48,8 @@ KeyDownAction ActOnKeyDown(const SDL_Keysym& key) {
   const Modifiers m = ModifiersOf(key.mod);
   const std::optional<NamedKey> named = NamedKeyOfSdl(key.sym);
   if (named == NamedKey::Enter && m.alt) return {.toggleFullScreen = true, .dropText = true, .event = std::nullopt};
-  if (key.sym == SDLK_p && m.alt && IsChord(key.mod)) return {.takeShot = true, .dropText = true, .event = std::nullopt};
+  if (key.sym == SDLK_p && m.alt && IsChord(key.mod))
+    return {.takeShot = true, .dropText = true, .event = std::nullopt};
   if (named) return {.toggleFullScreen = false, .dropText = false, .event = TranslateKey({.named = *named}, m)};
   if (!IsChord(key.mod)) return {};
   KeyDownAction action{.toggleFullScreen = false, .dropText = true, .event = std::nullopt};

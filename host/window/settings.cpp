@@ -64,8 +64,9 @@ std::optional<WindowSettings> ParseSettings(std::string_view text, std::string& 
     ++number;
     if (line.empty() || line.front() == '#') continue;
     const size_t equals = line.find('=');
-    const std::string wrong = equals == line.npos ? "a setting is NAME = VALUE"
-                                                  : Take(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), settings);
+    const std::string wrong = equals == line.npos
+                                  ? "a setting is NAME = VALUE"
+                                  : Take(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), settings);
     if (!wrong.empty()) {
       problem = "line " + std::to_string(number) + ": " + wrong;
       return std::nullopt;
@@ -76,7 +77,8 @@ std::optional<WindowSettings> ParseSettings(std::string_view text, std::string& 
 
 std::string FormatSettings(const WindowSettings& s) {
   std::string text = "# KORVEL's window as it was last left; korvel writes this file when it ends.\n";
-  if (s.width > 0 && s.height > 0) text += "window-size = " + std::to_string(s.width) + "x" + std::to_string(s.height) + "\n";
+  if (s.width > 0 && s.height > 0)
+    text += "window-size = " + std::to_string(s.width) + "x" + std::to_string(s.height) + "\n";
   text += std::string("full-screen = ") + (s.fullScreen ? "yes" : "no") + "\n";
   text += std::string("scaling = ") + (s.wholeMultiples ? "whole-multiples" : "even") + "\n";
   return text;

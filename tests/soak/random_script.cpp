@@ -43,13 +43,20 @@ class Generator {
 
   void Event() {
     const size_t kind = Pick(100);
-    if (kind < 30) Key();
-    else if (kind < 33) Burst();
-    else if (kind < 53) std::printf("mouse %d %d\n", int(Pick(760)) - 60, int(Pick(600)) - 60);
-    else if (kind < 73) std::printf("%s %s\n", Pick(2) ? "press" : "release", Pick(3) ? "left" : "right");
-    else if (kind < 85) std::printf("click %s\n", Pick(5) ? "left" : "right");
-    else if (kind < 97) Wait(1 + Pick(Pick(10) ? 120 : 3000));
-    else Wait(1000 * (1 + Pick(4)));
+    if (kind < 30)
+      Key();
+    else if (kind < 33)
+      Burst();
+    else if (kind < 53)
+      std::printf("mouse %d %d\n", int(Pick(760)) - 60, int(Pick(600)) - 60);
+    else if (kind < 73)
+      std::printf("%s %s\n", Pick(2) ? "press" : "release", Pick(3) ? "left" : "right");
+    else if (kind < 85)
+      std::printf("click %s\n", Pick(5) ? "left" : "right");
+    else if (kind < 97)
+      Wait(1 + Pick(Pick(10) ? 120 : 3000));
+    else
+      Wait(1000 * (1 + Pick(4)));
   }
 
   // Machine time is summed the way korvel-replay reads the waits, in whole cycles.

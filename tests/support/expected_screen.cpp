@@ -23,7 +23,8 @@ void ExpectedScreen::Paint(const ExpectedBox& b) {
       if (b.filled || x == b.x1 || x == b.x2 || y == b.y1 || y == b.y2) Pixel(x, y) = uint8_t(b.colour);
 }
 
-::testing::AssertionResult MatchesExpected(const Frame& frame, const ExpectedScreen& expected, const PixelFilter& compared) {
+::testing::AssertionResult MatchesExpected(const Frame& frame, const ExpectedScreen& expected,
+                                           const PixelFilter& compared) {
   if (frame.width != 640 || frame.height != 480)
     return ::testing::AssertionFailure() << "the frame is " << frame.width << "x" << frame.height;
   int wrong = 0;

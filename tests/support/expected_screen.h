@@ -38,6 +38,7 @@ class ExpectedScreen {
 // Compares the frame with the expected screen at every pixel for which `compared` holds and
 // reports the first few differences; true when there are none.
 using PixelFilter = std::function<bool(int x, int y)>;
-::testing::AssertionResult MatchesExpected(const Frame& frame, const ExpectedScreen& expected, const PixelFilter& compared);
+::testing::AssertionResult MatchesExpected(const Frame& frame, const ExpectedScreen& expected,
+                                           const PixelFilter& compared);
 
 }  // namespace testing_support

@@ -19,8 +19,8 @@ ReplayRun RunScript(const std::string& text, pc::MachineConfig config) {
   host::ScriptReader script(in, "test");
   ReplayRun run;
   std::ostringstream log;
-  host::HeadlessHost headless(script, log,
-                              [&](const pc::Video& video, const std::string& file) { run.shots[file] = CopyFrame(video); });
+  host::HeadlessHost headless(
+      script, log, [&](const pc::Video& video, const std::string& file) { run.shots[file] = CopyFrame(video); });
   run.result = headless.Run(config, app::KorvelMain);
   run.lastLine = host::LastLogLine(run.result);
   run.log = log.str() + run.lastLine + "\n";

@@ -15,7 +15,8 @@ class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("korvel-") + test->test_suite_name() + "-" + test->name() + "-" + std::to_string(::getpid());
+    std::string name =
+        std::string("korvel-") + test->test_suite_name() + "-" + test->name() + "-" + std::to_string(::getpid());
     std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests' names have slashes
     dir_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(dir_);

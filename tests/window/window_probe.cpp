@@ -189,7 +189,8 @@ testing_support::Frame ColoursOf(const Picture& screen) {
 std::string Unescaped(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s.compare(i, 2, "\\x") == 0 && i + 3 < s.size() && std::isxdigit(uint8_t(s[i + 2])) && std::isxdigit(uint8_t(s[i + 3]))) {
+    if (s.compare(i, 2, "\\x") == 0 && i + 3 < s.size() && std::isxdigit(uint8_t(s[i + 2])) &&
+        std::isxdigit(uint8_t(s[i + 3]))) {
       out += char(std::stoi(s.substr(i + 2, 2), nullptr, 16));
       i += 3;
     } else {
@@ -303,8 +304,8 @@ bool LooksLike(const Picture& screen, const Checks& checks, std::ostream& report
     }
   }
   if (differing == 0) return true;
-  report << differing << " pixels differ from " << *checks.like << ", within (" << left << "," << top << ")-("
-         << right << "," << bottom << "):\n"
+  report << differing << " pixels differ from " << *checks.like << ", within (" << left << "," << top << ")-(" << right
+         << "," << bottom << "):\n"
          << firsts.str();
   return false;
 }
@@ -338,14 +339,16 @@ bool Between(Pixel32 seen, std::initializer_list<Pixel32> of) {
   for (int shift = 0; shift < 24; shift += 8) {
     const int c = int(seen >> shift & 0xFF);
     int low = 255, high = 0;
-    for (const Pixel32 p : of) low = std::min(low, int(p >> shift & 0xFF)), high = std::max(high, int(p >> shift & 0xFF));
+    for (const Pixel32 p : of)
+      low = std::min(low, int(p >> shift & 0xFF)), high = std::max(high, int(p >> shift & 0xFF));
     if (c < low || c > high || (high - low >= 2 && (c == low || c == high))) return false;
   }
   return true;
 }
 
 // Every pixel of the window against the shot scaled by the rule.
-bool ScaledLike(const Picture& capture, const Geometry& g, const Mode& mode, const Checks& checks, std::ostream& report) {
+bool ScaledLike(const Picture& capture, const Geometry& g, const Mode& mode, const Checks& checks,
+                std::ostream& report) {
   const Picture expected = ExpectedScreen(*checks.scaled, checks);
   if (expected.width != mode.width || expected.height != mode.height) {
     report << "the shot is " << expected.width << "x" << expected.height << ", not of the mode\n";
@@ -354,7 +357,10 @@ bool ScaledLike(const Picture& capture, const Geometry& g, const Mode& mode, con
   if (g.x < 0 || g.y < 0 || g.x + g.width > capture.width || g.y + g.height > capture.height)
     Fail("the window lies outside the capture");
   int w = g.width, h = g.height;
-  if (w * 3 >= h * 4) w = h * 4 / 3; else h = w * 3 / 4;
+  if (w * 3 >= h * 4)
+    w = h * 4 / 3;
+  else
+    h = w * 3 / 4;
   const int left = (g.width - w) / 2, top = (g.height - h) / 2;
   const auto columns = RuleAxis(mode.width, w), rows = RuleAxis(mode.height, h);
   int differing = 0;
@@ -457,7 +463,8 @@ int SamePng(const std::vector<std::string>& args) {
     }
   const Picture a = ReadPng(args[0]), b = ReadPng(args[1]);
   if (a.width != b.width || a.height != b.height) {
-    std::cout << args[0] << " is " << a.width << "x" << a.height << ", " << args[1] << " " << b.width << "x" << b.height << "\n";
+    std::cout << args[0] << " is " << a.width << "x" << a.height << ", " << args[1] << " " << b.width << "x" << b.height
+              << "\n";
     return 1;
   }
   int differing = 0;
@@ -602,7 +609,8 @@ int WindowManager(const std::vector<std::string>& args) {
         if (!XGetWindowAttributes(d, w, &a)) continue;
         windowed.emplace_back(w, a);
         XMoveResizeWindow(d, w, 0, 0, unsigned(screen.width), unsigned(screen.height));
-        XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&fullScreen), 1);
+        XChangeProperty(d, w, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&fullScreen),
+                        1);
       } else if (!fill && was != windowed.end()) {
         const XWindowAttributes& a = was->second;
         XMoveResizeWindow(d, w, a.x, a.y, unsigned(a.width), unsigned(a.height));
