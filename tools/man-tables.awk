@@ -1,8 +1,14 @@
 # Fills a manual page from its template: a template line `.\" table: HEADER` becomes the
-# Markdown table of `markdown` whose first row is HEADER, as tbl(1) lays it out; every other
-# line is copied. The README and the manual pages so share one source for their tables.
+# Markdown table whose first row is HEADER, from one of the files named in `markdown`
+# (separated by spaces); every other line is copied. The Markdown documents and the manual
+# pages so share one source for their tables.
 #
-#   awk -v markdown=README.md -f tools/man-tables.awk docs/man/korvel.1.in > korvel.1
+# A table is laid out as man lays out a list, not in tbl's columns, which squeeze a long last
+# column into a narrow strip on an 80-column terminal: each row is a tagged paragraph, the
+# second-last cell the tag and the last one the text under it. A table of three columns or
+# more is grouped by its first cells: a line in bold heads each run of rows that share them.
+#
+#   awk -v markdown="README.md docs/korvel-replay.md" -f tools/man-tables.awk docs/man/korvel.1.in
 function fail(message) {
   print "man-tables: " message > "/dev/stderr"
   failed = 1
@@ -36,8 +42,6 @@ function roff(text,    out, c, i, code) {
       out = out "\\e"
     } else if (c == "-" && code) {
       out = out "\\-"
-    } else if (c == "@") {
-      fail("a cell holds tbl's column separator @: " text)
     } else {
       out = out c
     }
@@ -45,32 +49,36 @@ function roff(text,    out, c, i, code) {
   return out (code ? "\\fR" : "")
 }
 
-function print_table(header,    n, r, i, columns, cells, format, line) {
+function print_table(header,    n, r, i, columns, cells, group, last_group) {
   columns = split_row(rows[header, 1], cells)
-  print ".TS"
-  print "tab(@);"
-  format = ""
-  for (i = 1; i <= columns; i++) format = format (i > 1 ? " " : "") "lb"
-  print format
-  format = ""
-  for (i = 1; i < columns; i++) format = format "l "
-  print format "lx."
-  for (r = 1; r <= count[header]; r++) {
+  if (columns < 2) fail("table '" header "' has fewer than two columns")
+  last_group = ""
+  for (r = 2; r <= count[header]; r++) {
     n = split_row(rows[header, r], cells)
     if (n != columns) fail("a row of table '" header "' has " n " cells, not " columns)
-    line = ""
-    for (i = 1; i < columns; i++) line = line roff(cells[i]) "@"
-    print line "T{"
+    group = ""
+    for (i = 1; i <= columns - 2; i++) group = group (i > 1 ? ", " : "") cells[i]
+    if (group != last_group) {
+      print ".PP"
+      print "\\fB" roff(group) "\\fR"
+      last_group = group
+    }
+    print ".TP"
+    print roff(cells[columns - 1])
     print roff(cells[columns])
-    print "T}"
   }
-  print ".TE"
 }
 
 BEGIN {
-  if (markdown == "") fail("no markdown file given (-v markdown=FILE)")
+  if (markdown == "") fail("no markdown file given (-v markdown=FILE...)")
+  files = split(markdown, file, " ")
+  for (f = 1; f <= files; f++) read_tables(file[f])
+}
+
+# Keeps the rows of every Markdown table of `path`, by their header row.
+function read_tables(path,    line, header, status) {
   header = ""
-  while ((status = (getline line < markdown)) > 0) {
+  while ((status = (getline line < path)) > 0) {
     if (line !~ /^\|/) {
       header = ""
     } else if (header == "") {
@@ -81,7 +89,8 @@ BEGIN {
       rows[header, ++count[header]] = line
     }
   }
-  if (status < 0) fail("cannot read " markdown)
+  if (status < 0) fail("cannot read " path)
+  close(path)
 }
 
 /^\.\\" table: / {
