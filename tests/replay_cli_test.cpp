@@ -5,9 +5,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <string>
 
@@ -381,13 +384,15 @@ TEST_F(ReplayCli, AShotReplacesOnlyFilesAndLeavesEverythingElseAlone) {
        "script.txt:2: folder.png is a folder, not a file: left as it is",
        [](const fs::path& d) { EXPECT_TRUE(fs::is_empty(d / "folder.png")); }},
   };
-  std::vector<std::string> notMade;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    if (!c.make(dir_)) {
-      notMade.push_back(c.name);
+    errno = 0;
+    if (!c.make(dir_)) {  // a device needs root: only that row is left out, and the output says why
+      const int why = errno;
+      std::cout << "[  SKIPPED ] the row '" << c.name << "': it cannot be made here (" << std::strerror(why)
+                << (why == EPERM ? "; it needs root" : "") << ")\n";
       continue;
     }
     const auto before = Entries();
@@ -405,7 +410,6 @@ TEST_F(ReplayCli, AShotReplacesOnlyFilesAndLeavesEverythingElseAlone) {
       if (!before.contains(name)) after.erase(name);
     EXPECT_EQ(after, before) << "a file was left or removed beside the shot";
   }
-  if (!notMade.empty()) GTEST_SKIP() << "could not be made here: " << ::testing::PrintToString(notMade);
 }
 
 // A shot that cannot be written stops the run with the line, the file and the system's
