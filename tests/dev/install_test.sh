@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # tests/dev/install_test.sh [DEV]: runs the set-up of DEV (default ./dev) on a machine made of
 # stand-ins, and checks the exact commands that reach apt-get, as root and as a user with or
-# without sudo, with packages missing and with none missing.
+# without sudo, with packages missing and with none missing; what it says before it installs;
+# the phases and summary of `./dev test`; and its lines for help and for unknown commands.
 #
 # The stand-ins: dpkg-query answers from a table of package states, apt-get and sudo write
 # what they were asked to a log, id tells the user id of the case (0 once through sudo),
-# cmake only logs, and the program that `./dev run` starts is a script in a copy of the
-# checkout. PATH holds the stand-ins and links to the machine's other tools and nothing else,
+# cmake and ctest only log, and the programs that `./dev run` and `./dev test` start are
+# scripts in a copy of the checkout. PATH holds the stand-ins and links to the machine's other tools and nothing else,
 # so the real apt-get and sudo are never reached.
 set -euo pipefail
 dev=$(realpath "${1:-$(dirname "$0")/../../dev}")
@@ -16,6 +17,8 @@ failures=0
 
 # The packages `./dev run` needs, every one installed.
 build_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev zlib1g-dev libgtest-dev libbenchmark-dev console-data librsvg2-bin)
+# And those that `./dev test` needs besides, but for Node.js's.
+test_packages=(clang-format xvfb xauth xdotool imagemagick x11-utils emscripten chromium ninja-build man-db)
 
 stub() {  # stub NAME BODY: a stand-in command in the case's bin/
   printf '#!/bin/bash\nstate=%q\n%s\n' "$case_dir/state" "$2" > "$case_dir/bin/$1"
@@ -38,7 +41,8 @@ done
 # new_case UID: a fresh machine and checkout for one case; every build package installed.
 new_case() {
   case_dir=$(mktemp -d "$work/case.XXXX")
-  mkdir -p "$case_dir/bin" "$case_dir/state" "$case_dir/root/build/default/host" "$case_dir/root/tools"
+  mkdir -p "$case_dir/bin" "$case_dir/state" "$case_dir/root/build/default/host" "$case_dir/root/tools" \
+    "$case_dir/root/tests/window" "$case_dir/root/tests/web"
   cp "$dev" "$case_dir/root/dev"
   echo "$1" > "$case_dir/state/uid"
   : > "$case_dir/state/apt.log"
@@ -50,20 +54,37 @@ new_case() {
 line=$(grep -m1 "^$package	" "$state/status" || true)
 [ -n "$line" ] || { echo "dpkg-query: no packages found matching $package" >&2; exit 1; }
 printf "%s" "${line#*	}"'
+  # apt-get answers a plan (--assume-no) as the real one does, with made-up figures, and
+  # marks on standard output where an installation began.
   stub apt-get 'echo "uid=$(id -u) DEBIAN_FRONTEND=${DEBIAN_FRONTEND-} apt-get $*" >> "$state/apt.log"
 if [ "$1" = install ] && [ -e "$state/apt-fails" ]; then
   echo "E: Unable to locate package $(cat "$state/apt-fails")" >&2
   exit 100
-fi'
+fi
+case " $* " in
+  *" --assume-no "*)
+    printf "%s\n" "0 upgraded, 9 newly installed, 0 to remove and 0 not upgraded." \
+      "Need to get 12.5 MB of archives." "After this operation, 48.1 MB of additional disk space will be used." \
+      "Do you want to continue? [Y/n] N" Abort.
+    exit 1 ;;
+  *" -y "*) echo "(apt-get installing)" ;;
+esac'
   # Like sudo with its usual env_reset: the command runs as root with a cleared environment,
   # or with the caller's environment kept when given -E.
   stub sudo 'echo "sudo $*" >> "$state/sudo.log"
 if [ "$1" = -E ]; then shift; STUB_UID=0 exec "$@"; fi
 exec /usr/bin/env -i PATH="$PATH" STUB_UID=0 "$@"'
   stub cmake 'echo "cmake $*" >> "$state/cmake.log"'
+  stub ctest 'echo "ctest $*" >> "$state/cmake.log"'
   printf '#!/bin/bash\necho "korvel $*" >> %q\n' "$case_dir/state/ran.log" > "$case_dir/root/build/default/host/korvel"
   printf '#!/bin/bash\necho "build-web.sh $*" >> %q\n' "$case_dir/state/ran.log" > "$case_dir/root/tools/build-web.sh"
   chmod +x "$case_dir/root/build/default/host/korvel" "$case_dir/root/tools/build-web.sh"
+  for test in window web; do test_script "$test" 0; done
+}
+
+test_script() {  # test_script window|web STATUS: the browser or window test, ending with STATUS
+  printf '#!/bin/bash\necho "%s test ran"\nexit %d\n' "$1" "$2" > "$case_dir/root/tests/$1/run.sh"
+  chmod +x "$case_dir/root/tests/$1/run.sh"
 }
 
 set_status() {  # set_status PACKAGE STATUS: what dpkg knows of the package ("" for nothing)
@@ -99,7 +120,10 @@ check_contains() {  # check_contains NAME TEXT FILE
 }
 
 update_as_root="uid=0 DEBIAN_FRONTEND= apt-get update -q"
+# The plan is asked for as the user who runs ./dev, without root.
+plan() { echo "uid=$1 DEBIAN_FRONTEND= apt-get install --assume-no -o Debug::NoLocking=1 --no-install-recommends ${*:2}"; }
 install_as_root() { echo "uid=0 DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $*"; }
+says_size="with their dependencies, apt-get will install 9 packages: 12.5 MB to download, 48.1 MB on disk"
 
 # Packages missing, as root and through sudo: the lists are updated, then exactly the missing
 # ones are installed without questions. A package removed with its configuration left counts
@@ -112,8 +136,11 @@ for uid in 0 1000; do
   set_status libpng-dev "hold ok installed"
   run_dev -- run --no-mouse
   check "exit status" 0 "$status"
-  check "apt-get calls" "$update_as_root"$'\n'"$(install_as_root libsdl2-dev console-data)" "$(cat "$case_dir/state/apt.log")"
-  check_contains "says what it installs" "libsdl2-dev console-data" out
+  check "apt-get calls" "$update_as_root"$'\n'"$(plan "$uid" libsdl2-dev console-data)"$'\n'"$(install_as_root libsdl2-dev console-data)" \
+    "$(cat "$case_dir/state/apt.log")"
+  check "says what it installs, and how much, before it installs" \
+    "./dev: 2 Debian packages missing: libsdl2-dev console-data"$'\n'"./dev: $says_size"$'\n'"(apt-get installing)" \
+    "$(grep -v 'package lists' "$case_dir/state/out" | head -n 3)"
   check "started the program" "korvel --no-mouse" "$(cat "$case_dir/state/ran.log" 2>/dev/null)"
   if [ "$uid" = 0 ]; then
     check "sudo calls" "" "$(cat "$case_dir/state/sudo.log")"
@@ -167,7 +194,7 @@ for node in present absent; do
   stub npm 'exit 0'
   if [ "$node" = present ]; then run_dev -- web; expected=""; else
     run_dev -x node -x npm -- web
-    expected="$update_as_root"$'\n'"$(install_as_root nodejs npm)"
+    expected="$update_as_root"$'\n'"$(plan 0 nodejs npm)"$'\n'"$(install_as_root nodejs npm)"
   fi
   check "exit status" 0 "$status"
   check "apt-get calls" "$expected" "$(cat "$case_dir/state/apt.log")"
@@ -185,12 +212,87 @@ for args in --help -h help; do
   check_contains "usage on standard output" "usage: ./dev COMMAND" out
   check "apt-get calls" "" "$(cat "$case_dir/state/apt.log")"
 done
-case_name="./dev frobnicate"
+# Every line of the usage fits 80 columns.
+check "usage lines over 80 columns" "" "$(awk 'length > 80' "$case_dir/state/out")"
+
+# An unknown command is named in one line on standard error, with status 2 and nothing else,
+# whether it comes alone or after packages.
+for args in frobnicate "packages frobnicate"; do
+  case_name="./dev $args"
+  new_case 0
+  read -ra words <<<"$args"
+  run_dev -- "${words[@]}"
+  check "exit status" 2 "$status"
+  check "standard error" "./dev: no command 'frobnicate' (try './dev help')" "$(cat "$case_dir/state/err")"
+  check "nothing on standard output" "" "$(cat "$case_dir/state/out")"
+  check "apt-get calls" "" "$(cat "$case_dir/state/apt.log")"
+done
+
+# packages lists a command's packages on one line, each once, and installs nothing.
+case_name="./dev packages run deb"
 new_case 0
-run_dev -- frobnicate
-check "exit status" 2 "$status"
-check_contains "usage on standard error" "usage: ./dev COMMAND" err
-check "nothing on standard output" "" "$(cat "$case_dir/state/out")"
+set_status g++ ""
+run_dev -- packages run deb
+check "exit status" 0 "$status"
+check "the list" "${build_packages[*]} dpkg-dev lintian desktop-file-utils appstream man-db" "$(cat "$case_dir/state/out")"
+check "apt-get calls" "" "$(cat "$case_dir/state/apt.log")"
+
+# ./dev test as a user, a build package and a test package missing, no Node.js: the lists are
+# updated once and everything comes in one installation, npm with it.
+case_name="test as uid 1000, packages missing"
+new_case 1000
+for p in "${test_packages[@]}"; do set_status "$p" "install ok installed"; done
+set_status g++ ""
+set_status xvfb ""
+run_dev -x node -x npm -- test
+check "apt-get calls" "$update_as_root"$'\n'"$(plan 1000 g++ xvfb nodejs npm)"$'\n'"$(install_as_root g++ xvfb nodejs npm)" \
+  "$(cat "$case_dir/state/apt.log")"
+
+# ./dev test runs every phase under its heading, also after one failed, and ends with a
+# summary: each phase, its outcome and time, the total; the failed ones named on standard
+# error and in the exit status. (The test packages are taken as there, Node.js as well.)
+summary() {  # the summary of the case's output, each time as T
+  sed -n '/^\.\/dev test: summary$/,$p' "$case_dir/state/out" "$case_dir/state/err" | sed -E 's/[0-9]+m [0-9]{2}s|[0-9]+s$/T/'
+}
+for window in 0 1; do
+  case_name="test, the window test ending with $window"
+  new_case 0
+  for p in "${test_packages[@]}"; do set_status "$p" "install ok installed"; done
+  stub node 'exit 0'
+  stub npm 'exit 0'
+  test_script window "$window"
+  run_dev -- test
+  check "apt-get calls" "" "$(cat "$case_dir/state/apt.log")"
+  check "headings, each before its phase's output" "=== ./dev test 1/4: unit and replay tests ===
+=== unit and replay tests: passed in 0s ===
+=== ./dev test 2/4: under the sanitizers ===
+=== under the sanitizers: passed in 0s ===
+=== ./dev test 3/4: the window under Xvfb ===
+window test ran
+=== the window under Xvfb: $([ "$window" = 0 ] && echo passed || echo failed) in 0s ===
+=== ./dev test 4/4: the page in Chromium ===
+web test ran" "$(grep -E '^===|test ran$' "$case_dir/state/out" | sed -E 's/ in [0-9]+s ===$/ in 0s ===/' | head -n 9)"
+  check "what was built and tested" "cmake --preset default
+cmake --build --preset default -j $(nproc)
+ctest --preset default
+cmake --preset asan
+cmake --build --preset asan -j $(nproc)
+ctest --preset asan" "$(cat "$case_dir/state/cmake.log")"
+  if [ "$window" = 0 ]; then
+    check "exit status" 0 "$status"
+    outcome=passed last="./dev test: every phase passed"
+  else
+    check "exit status" 1 "$status"
+    outcome=failed last="./dev test: failed: the window under Xvfb"
+  fi
+  check "summary" "./dev test: summary
+  unit and replay tests      passed        T
+  under the sanitizers       passed        T
+  the window under Xvfb      $outcome        T
+  the page in Chromium       passed        T
+  total                                    T
+$last" "$(summary)"
+done
 
 [ "$failures" -eq 0 ] || { echo "install_test: $failures failed checks"; exit 1; }
 echo "install_test: passed"
