@@ -8,9 +8,17 @@ namespace host {
 namespace {
 
 constexpr std::string_view kVersion = KORVEL_VERSION;
+constexpr size_t kUsageWidth = 80;  // the columns of a terminal that the usage fits
+
+// What --version prints under the name and version: the copyright and the licence.
+constexpr std::string_view kCopyright =
+    "Copyright (C) 2026 KORVEL developers\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 const Option kHelp{.name = "--help", .shortName = "-h", .help = "print this usage and exit"};
-const Option kVersionOption{.name = "--version", .help = "print the program's name and version and exit"};
+const Option kVersionOption{.name = "--version", .help = "print the program's name, version and licence and exit"};
 
 // The options as the usage lists them: the program's own, then --help and --version.
 std::vector<const Option*> ListedOptions(const CommandLine& line) {
@@ -29,6 +37,33 @@ std::string Spelling(const Option& option) {
   return spelling;
 }
 
+// `text` in lines of at most `width` characters, broken at spaces, each line after the first
+// indented by `indent` spaces; a word longer than a line stands alone on its line.
+std::string Wrapped(std::string_view text, size_t indent, size_t width) {
+  std::string wrapped;
+  size_t column = indent;
+  bool lineEmpty = true;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find(' ', start), text.size());
+    const std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    if (!lineEmpty && column + 1 + word.size() > width) {
+      wrapped += "\n" + std::string(indent, ' ');
+      column = indent;
+      lineEmpty = true;
+    }
+    if (!lineEmpty) {
+      wrapped += ' ';
+      ++column;
+    }
+    wrapped += word;
+    column += word.size();
+    lineEmpty = false;
+  }
+  return wrapped;
+}
+
 const Option* FindOption(const std::vector<const Option*>& options, std::string_view spelling) {
   const auto found = std::find_if(options.begin(), options.end(), [&](const Option* option) {
     return spelling == option->name || (!option->shortName.empty() && spelling == option->shortName);
@@ -45,9 +80,11 @@ std::string Usage(const CommandLine& line) {
   const std::vector<const Option*> listed = ListedOptions(line);
   size_t width = 0;
   for (const Option* option : listed) width = std::max(width, Spelling(*option).size());
+  const size_t helpColumn = 2 + width + 2;
   for (const Option* option : listed) {
     const std::string spelling = Spelling(*option);
-    usage += "  " + spelling + std::string(width - spelling.size() + 2, ' ') + std::string(option->help) + "\n";
+    usage += "  " + spelling + std::string(helpColumn - 2 - spelling.size(), ' ') +
+             Wrapped(option->help, helpColumn, kUsageWidth) + "\n";
   }
   if (!line.epilogue.empty()) usage += "\n" + std::string(line.epilogue) + "\n";
   return usage;
@@ -97,7 +134,7 @@ std::optional<int> ReadCommandLine(const CommandLine& line, std::span<char* cons
       return 0;
     }
     if (option == &kVersionOption) {
-      out << line.program << " " << kVersion << "\n" << std::flush;
+      out << line.program << " (KORVEL) " << kVersion << "\n" << kCopyright << std::flush;
       return 0;
     }
     const std::string problem = option->take(value);

@@ -1,8 +1,9 @@
 #pragma once
 // The command lines of KORVEL's programs: each program describes its options in a table, and
 // one reader gives them all the same conventions: --help and -h print the usage on standard
-// output, --version the name and version, and a bad argument one line on standard error
-// with a hint at --help and exit status 2.
+// output, --version the name and version with the copyright and licence, and a bad argument
+// one line on standard error with a hint at --help and exit status 2. The usage fits 80
+// columns: an option's help is wrapped under itself.
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -47,7 +48,8 @@ std::optional<int> ReadCommandLine(const CommandLine& line, std::span<char* cons
 // same line on `err` as a bad argument gives, and exit status 2.
 int RefuseCommandLine(const CommandLine& line, std::string_view problem, std::ostream& err);
 
-// The text that --help prints.
+// The text that --help prints. The summary and epilogue are printed as they are written, in
+// lines of at most 80 characters.
 std::string Usage(const CommandLine& line);
 
 // --no-mouse, which every program takes: the machine has no mouse driver.

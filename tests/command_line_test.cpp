@@ -21,34 +21,35 @@ struct Taken {
 };
 
 host::CommandLine SampleCommandLine(Taken& taken) {
-  return {.program = "sample",
-          .operands = "FILE",
-          .summary = "Samples FILE.",
-          .options = {{.name = "--quiet",
-                       .help = "say nothing",
-                       .take =
-                           [&](std::string_view) {
-                             taken.quiet = true;
-                             return std::string();
-                           }},
-                      {.name = "--level",
-                       .shortName = "-l",
-                       .argument = "N",
-                       .help = "sample at level N",
-                       .take =
-                           [&](std::string_view n) {
-                             if (n.empty() || n.find_first_not_of("0123456789") != n.npos)
-                               return "--level takes a whole number, not '" + std::string(n) + "'";
-                             taken.level = n;
-                             return std::string();
-                           }}},
-          .operand =
-              [&](std::string_view file) {
-                if (!taken.file.empty()) return std::string("one file only");
-                taken.file = file;
-                return std::string();
-              },
-          .epilogue = "Exit status: 0, or 2."};
+  return {
+      .program = "sample",
+      .operands = "FILE",
+      .summary = "Samples FILE.",
+      .options = {{.name = "--quiet",
+                   .help = "say nothing",
+                   .take =
+                       [&](std::string_view) {
+                         taken.quiet = true;
+                         return std::string();
+                       }},
+                  {.name = "--level",
+                   .shortName = "-l",
+                   .argument = "N",
+                   .help = "sample at level N, from 0 for the coarsest to 9 for the finest, which takes longest of all",
+                   .take =
+                       [&](std::string_view n) {
+                         if (n.empty() || n.find_first_not_of("0123456789") != n.npos)
+                           return "--level takes a whole number, not '" + std::string(n) + "'";
+                         taken.level = n;
+                         return std::string();
+                       }}},
+      .operand =
+          [&](std::string_view file) {
+            if (!taken.file.empty()) return std::string("one file only");
+            taken.file = file;
+            return std::string();
+          },
+      .epilogue = "Exit status: 0, or 2."};
 }
 
 const char* const kSampleUsage =
@@ -57,11 +58,19 @@ const char* const kSampleUsage =
     "\n"
     "Options:\n"
     "  --quiet        say nothing\n"
-    "  -l, --level N  sample at level N\n"
+    "  -l, --level N  sample at level N, from 0 for the coarsest to 9 for the finest,\n"
+    "                 which takes longest of all\n"  // within 80 columns
     "  -h, --help     print this usage and exit\n"
-    "  --version      print the program's name and version and exit\n"
+    "  --version      print the program's name, version and licence and exit\n"
     "\n"
     "Exit status: 0, or 2.\n";
+
+// What --version prints under the first line, as GNU programs do.
+const std::string kLicence =
+    "Copyright (C) 2026 KORVEL developers\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 struct Reading {
   std::optional<int> status;
@@ -114,7 +123,7 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndStop) {
       {{"--help"}, kSampleUsage},
       {{"-h"}, kSampleUsage},
       {{"--quiet", "a.txt", "--help", "--frob"}, kSampleUsage},  // what follows is not read
-      {{"--version"}, "sample 1.5\n"},
+      {{"--version"}, "sample (KORVEL) 1.5\n" + kLicence},
   };
   for (const Case& c : cases) {
     const Reading r = Read(c.arguments);
@@ -173,10 +182,13 @@ TEST_F(CommandLinePrograms, TheProgramsFollowTheConventions) {
       EXPECT_TRUE(r.out.starts_with("usage: " + program.name + " [OPTION]...")) << r.out;
       EXPECT_NE(r.out.find("\n  --no-mouse "), std::string::npos) << r.out;
       EXPECT_EQ(r.err, "");
+      std::istringstream lines(r.out);
+      for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << program.name << ": a line of the usage is wider than a terminal: " << line;
     }
     const auto version = run("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, program.name + " 1.5\n");
+    EXPECT_EQ(version.out, program.name + " (KORVEL) 1.5\n" + kLicence);
     EXPECT_EQ(version.err, "");
 
     const auto bad = run("--bogus");

@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
       .program = "korvel-replay",
       .operands = "SCRIPT",
       .summary =
-          "Runs KORVEL headless on machine time, driven by SCRIPT (a file, or - for standard input);\n"
-          "the log of its events goes to standard output.",
+          "Runs KORVEL headless on machine time, driven by SCRIPT (a file, or - for\n"
+          "standard input); the log of its events goes to standard output.",
       .options = {host::NoMouseOption(config),
                   {.name = "--clock",
                    .argument = "HH:MM:SS.CC",
@@ -139,10 +139,10 @@ int main(int argc, char** argv) {
             return std::string();
           },
       .epilogue =
-          "Exit status: 0 when the script ran to its end, or the program ended with every shot written;\n"
-          "1 when the program stopped with an error or memory ran out; 2 for a bad command line or\n"
-          "script (nothing is run), a shot or the --gif movie not written, or a log that cannot be\n"
-          "written.\n"
+          "Exit status: 0 when the script ran to its end, or the program ended with every\n"
+          "shot written; 1 when the program stopped with an error or memory ran out; 2 for\n"
+          "a bad command line or script (nothing is run), a shot or the --gif movie not\n"
+          "written, or a log that cannot be written.\n"
           "The script language: korvel-replay(1)."};
   if (const auto status = host::ReadCommandLine(commandLine, {argv + 1, argv + argc}, std::cout, std::cerr))
     return *status;

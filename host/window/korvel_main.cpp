@@ -100,14 +100,14 @@ int main(int argc, char** argv) {
   const host::CommandLine commandLine{
       .program = "korvel",
       .summary =
-          "Runs KORVEL, the resistor colour-code reader, in a window. Alt+Enter fills the screen\n"
-          "and back; Alt+P writes the screen as a PNG file into the pictures folder. The window's\n"
-          "size, full screen and scaling are remembered for the next run.",
+          "Runs KORVEL, the resistor colour-code reader, in a window. Alt+Enter fills the\n"
+          "screen and back; Alt+P writes the screen as a PNG file into the pictures folder.\n"
+          "The window's size, full screen and scaling are remembered for the next run.",
       .options = std::move(options),
       .epilogue =
-          "Exit status: 0 at the program's end or when the window is closed, 1 when the program\n"
-          "stopped with an error, 2 when no window could be opened, the recording cannot be written\n"
-          "or the command line is wrong.\n"
+          "Exit status: 0 at the program's end or when the window is closed, 1 when the\n"
+          "program stopped with an error, 2 when no window could be opened, the recording\n"
+          "cannot be written or the command line is wrong.\n"
           "The keys, the settings file and the environment: korvel(1)."};
   if (const auto status = host::ReadCommandLine(commandLine, {argv + 1, argv + argc}, std::cout, std::cerr))
     return *status;
