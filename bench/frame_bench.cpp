@@ -41,8 +41,8 @@ void ShowFrames(benchmark::State& state, pc::VideoMode mode, int windowWidth, in
   const pc::MouseDriver mouse = ShownCursor();
   host::ComposedScreen screen;
   host::Scaler scaler;
-  scaler.Fit(video.width(), video.height(),
-             host::PictureArea(windowWidth, windowHeight, video.width(), video.height(), false));
+  scaler.Fit({video.width(), video.height()},
+             host::PictureArea({windowWidth, windowHeight}, {video.width(), video.height()}, false));
   std::vector<host::Pixel32> window(size_t(windowWidth) * size_t(windowHeight));
   screen.Update(video, mouse, host::ChannelOrder::Argb, true);
   uint8_t colour = 1;

@@ -22,23 +22,23 @@ std::vector<Span> LayOut(int source, int screen) {
   return spans;
 }
 
-Rect PictureArea(int windowWidth, int windowHeight, int sourceWidth, int sourceHeight, bool wholeMultiples) {
-  int width = windowWidth, height = windowHeight;
+Rect PictureArea(Size window, Size source, bool wholeMultiples) {
+  int width = window.width, height = window.height;
   if (width * 3 >= height * 4)
     width = height * 4 / 3;
   else
     height = width * 3 / 4;
   if (wholeMultiples) {  // a source of no size (no program running) has no multiples
-    if (sourceWidth > 0 && width >= sourceWidth) width -= width % sourceWidth;
-    if (sourceHeight > 0 && height >= sourceHeight) height -= height % sourceHeight;
+    if (source.width > 0 && width >= source.width) width -= width % source.width;
+    if (source.height > 0 && height >= source.height) height -= height % source.height;
   }
-  return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+  return {(window.width - width) / 2, (window.height - height) / 2, width, height};
 }
 
-void Scaler::Fit(int sourceWidth, int sourceHeight, Rect picture) {
+void Scaler::Fit(Size source, Rect picture) {
   picture_ = picture;
-  columns_ = LayOut(sourceWidth, picture.width);
-  rows_ = LayOut(sourceHeight, picture.height);
+  columns_ = LayOut(source.width, picture.width);
+  rows_ = LayOut(source.height, picture.height);
 }
 
 std::pair<int, int> Scaler::RowsShowing(int y0, int y1) const {

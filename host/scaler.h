@@ -12,13 +12,9 @@
 #include <vector>
 
 #include "host/frame.h"
+#include "host/geometry.h"
 
 namespace host {
-
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool operator==(const Rect&) const = default;
-};
 
 // What one screen pixel along an axis shows: source pixel `first`, or on a boundary the
 // blend of `first` and `second` = first + 1.
@@ -34,10 +30,10 @@ struct Span {
 // source shows the nearest source pixel.
 std::vector<Span> LayOut(int source, int screen);
 
-// Where a source of sourceWidth x sourceHeight is shown in a window: the largest 4:3 area
-// that fits, centred; with wholeMultiples only, the largest whole multiple of the source
-// along each axis within that area, centred, with black around it.
-Rect PictureArea(int windowWidth, int windowHeight, int sourceWidth, int sourceHeight, bool wholeMultiples);
+// Where a source is shown in a window: the largest 4:3 area that fits, centred; with
+// wholeMultiples only, the largest whole multiple of the source along each axis within that
+// area, centred, with black around it.
+Rect PictureArea(Size window, Size source, bool wholeMultiples);
 
 // The average of two opaque pixels, each channel rounded up.
 inline Pixel32 Blend(Pixel32 a, Pixel32 b) { return (a | b) - (((a ^ b) & 0xFEFEFEFEu) >> 1); }
@@ -45,7 +41,7 @@ inline Pixel32 Blend(Pixel32 a, Pixel32 b) { return (a | b) - (((a ^ b) & 0xFEFE
 class Scaler {
  public:
   // Lays a source of this size over `picture`, a rectangle of the output.
-  void Fit(int sourceWidth, int sourceHeight, Rect picture);
+  void Fit(Size source, Rect picture);
   const Rect& picture() const { return picture_; }
 
   // The picture's rows, from the first to one past the last, that show any of source rows

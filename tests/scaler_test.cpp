@@ -70,20 +70,20 @@ TEST(Scaler, EveryPixelTheSameSizeAtTheWindowsSizes) {
 
 TEST(Scaler, PictureIsTheLargest4By3AreaOrWholeMultiplesCentred) {
   struct Case {
-    int width, height, sourceWidth, sourceHeight;
+    host::Size window, source;
     bool whole;
     Rect picture;
   };
   const Case cases[] = {
-      {1280, 960, 640, 480, false, {0, 0, 1280, 960}},     {1920, 1080, 640, 480, false, {240, 0, 1440, 1080}},
-      {1920, 1080, 320, 200, false, {240, 0, 1440, 1080}}, {640, 1000, 640, 480, false, {0, 260, 640, 480}},
-      {1920, 1080, 640, 480, true, {320, 60, 1280, 960}},  {1920, 1080, 320, 200, true, {320, 40, 1280, 1000}},
-      {1280, 960, 320, 200, true, {0, 80, 1280, 800}},     {500, 300, 640, 480, true, {50, 0, 400, 300}},
-      {1920, 1080, 0, 0, true, {240, 0, 1440, 1080}},  // no program running yet
+      {{1280, 960}, {640, 480}, false, {0, 0, 1280, 960}},     {{1920, 1080}, {640, 480}, false, {240, 0, 1440, 1080}},
+      {{1920, 1080}, {320, 200}, false, {240, 0, 1440, 1080}}, {{640, 1000}, {640, 480}, false, {0, 260, 640, 480}},
+      {{1920, 1080}, {640, 480}, true, {320, 60, 1280, 960}},  {{1920, 1080}, {320, 200}, true, {320, 40, 1280, 1000}},
+      {{1280, 960}, {320, 200}, true, {0, 80, 1280, 800}},     {{500, 300}, {640, 480}, true, {50, 0, 400, 300}},
+      {{1920, 1080}, {0, 0}, true, {240, 0, 1440, 1080}},  // no program running yet
   };
   for (const Case& c : cases)
-    EXPECT_EQ(host::PictureArea(c.width, c.height, c.sourceWidth, c.sourceHeight, c.whole), c.picture)
-        << c.width << "x" << c.height << " for " << c.sourceWidth << "x" << c.sourceHeight << (c.whole ? " whole" : "");
+    EXPECT_EQ(host::PictureArea(c.window, c.source, c.whole), c.picture)
+        << host::SizeText(c.window) << " for " << host::SizeText(c.source) << (c.whole ? " whole" : "");
 }
 
 constexpr Pixel32 A = 0xFF000000, B = 0xFF0000FE, C = 0xFFFE0000, D = 0xFF00FE00;
@@ -95,7 +95,7 @@ TEST(Scaler, DrawsBlendsBetweenPixelsOnly) {
   const Pixel32 source[] = {A, B, C, D};
   std::vector<Pixel32> out(7 * 5, 0);
   host::Scaler scaler;
-  scaler.Fit(2, 2, {1, 1, 5, 3});
+  scaler.Fit({2, 2}, {1, 1, 5, 3});
   scaler.Draw(source, 2, 0, 3, out.data(), 7);
   const std::vector<Pixel32> expected = {
       _, _,  _,  _,    _,  _,  _,  //
@@ -115,7 +115,7 @@ TEST(Scaler, ABandRedrawnAloneEqualsAWholeRedraw) {
   for (size_t i = 0; i < source.size(); ++i) source[i] = 0xFF000000u | Pixel32(i * 0x0A0B0C);
   const Rect picture{0, 0, 8, 12};
   host::Scaler scaler;
-  scaler.Fit(kWidth, kHeight, picture);
+  scaler.Fit({kWidth, kHeight}, picture);
   std::vector<Pixel32> band(size_t(picture.width) * picture.height), whole(band.size());
   scaler.Draw(source.data(), kWidth, 0, picture.height, band.data(), picture.width);
   for (int changed = 0; changed < kHeight; ++changed) {

@@ -20,11 +20,12 @@ class WindowPictures {
  public:
   // Draws the changed bands into the kept picture, and the whole screen into a fresh one.
   void Frame(pc::Pc& pc) {
-    const host::Rect area = host::PictureArea(kWindowWidth, kWindowHeight, pc.video.width(), pc.video.height(), false);
+    const host::Rect area =
+        host::PictureArea({kWindowWidth, kWindowHeight}, {pc.video.width(), pc.video.height()}, false);
     const bool refit =
         area != kept_.picture() || pc.video.width() != screen_.width() || pc.video.height() != screen_.height();
     if (refit)
-      kept_.Fit(pc.video.width(), pc.video.height(), area), whole_.Fit(pc.video.width(), pc.video.height(), area);
+      kept_.Fit({pc.video.width(), pc.video.height()}, area), whole_.Fit({pc.video.width(), pc.video.height()}, area);
     int rowsDrawn = 0;
     for (const auto& [first, last] : screen_.Update(pc.video, pc.mouse, host::ChannelOrder::Argb, refit)) {
       const auto [r0, r1] = kept_.RowsShowing(first, last);

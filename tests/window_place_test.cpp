@@ -6,12 +6,12 @@
 
 namespace {
 
-using host::Area;
+using host::Rect;
 
 TEST(WindowPlace, OpensWhollyInsideTheUsableAreaAt4To3) {
   struct Case {
-    Area usable;
-    Area window;
+    Rect usable;
+    Rect window;
   };
   const Case cases[] = {
       {{0, 0, 1400, 1100}, {60, 70, 1280, 960}},      // twice the picture
@@ -23,7 +23,7 @@ TEST(WindowPlace, OpensWhollyInsideTheUsableAreaAt4To3) {
       {{0, 0, 320, 200}, {28, 1, 264, 198}},          // far smaller than the picture
   };
   for (const Case& c : cases) {
-    const Area place = host::OpeningPlace(c.usable, 640, 480);
+    const Rect place = host::OpeningPlace(c.usable, host::kPictureSize);
     EXPECT_EQ(place, c.window) << c.usable.width << "x" << c.usable.height;
   }
 }

@@ -25,11 +25,11 @@ std::string GifError(int code) {
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
-// The columns (or rows) of the picture that show columns first..last of a screen `size`
-// wide, when the picture is `pictureSize` wide and each of its columns shows screen column
-// column x size / pictureSize.
-std::pair<int, int> PictureSpan(int first, int last, int size, int pictureSize) {
-  return {CeilDiv(first * pictureSize, size), CeilDiv((last + 1) * pictureSize, size) - 1};
+// The columns (or rows) of the picture, first to last, that show `count` columns from
+// `first` of a screen `size` wide, when the picture is `pictureSize` wide and each of its
+// columns shows screen column column x size / pictureSize.
+std::pair<int, int> PictureSpan(int first, int count, int size, int pictureSize) {
+  return {CeilDiv(first * pictureSize, size), CeilDiv((first + count) * pictureSize, size) - 1};
 }
 
 int ColourTableSize(int colours) {
@@ -52,7 +52,8 @@ GifMovie::GifMovie(const std::string& file, int scale) : file_(file), scale_(sca
   gif_.reset(EGifOpen(out_->stream(), WriteToFile, &error));
   if (!gif_) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error));
   EGifSetGifVersion(gif_.get(), true);
-  Check(EGifPutScreenDesc(gif_.get(), kPictureWidth * scale_, kPictureHeight * scale_, 8, 0, nullptr), "screen");
+  Check(EGifPutScreenDesc(gif_.get(), kPictureSize.width * scale_, kPictureSize.height * scale_, 8, 0, nullptr),
+        "screen");
   // Played over and over, as a picture on a page is.
   static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
   static const GifByteType kLoopForever[] = {1, 0, 0};
@@ -108,17 +109,17 @@ void GifMovie::Sample(const pc::Video& video, const pc::MouseDriver& mouse, int6
 }
 
 void GifMovie::Compose(const pc::Video& video, const pc::MouseDriver& mouse) {
-  current_.width = video.width(), current_.height = video.height();
+  current_.size = {video.width(), video.height()};
   current_.pixels.resize(size_t(video.width()) * size_t(video.height()));
   ComposeScreen(video, mouse, ChannelOrder::Argb, current_.pixels.data(), video.width());
 }
 
 // The smallest rectangle that holds every pixel that differs from the screen shown; all of
 // it when the mode's size changed.
-GifMovie::Rect GifMovie::Changed() const {
-  const int w = current_.width, h = current_.height;
-  if (shown_.width != w || shown_.height != h) return {0, 0, w - 1, h - 1};
-  Rect r{w, h, -1, -1};
+Rect GifMovie::Changed() const {
+  const int w = current_.size.width, h = current_.size.height;
+  if (shown_.size != current_.size) return {0, 0, w, h};
+  int left = w, top = h, right = -1, bottom = -1;  // inclusive
   for (int y = 0; y < h; ++y) {
     const Pixel32* now = &current_.pixels[size_t(y) * size_t(w)];
     const Pixel32* was = &shown_.pixels[size_t(y) * size_t(w)];
@@ -126,9 +127,9 @@ GifMovie::Rect GifMovie::Changed() const {
     int first = 0, last = w - 1;
     while (now[first] == was[first]) ++first;
     while (now[last] == was[last]) --last;
-    r = {std::min(r.x0, first), std::min(r.y0, y), std::max(r.x1, last), y};
+    left = std::min(left, first), top = std::min(top, y), right = std::max(right, last), bottom = y;
   }
-  return r.x1 < 0 ? Rect{} : r;
+  return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 // The changed rectangle's pixels as indices into a colour table of the frame's own; the
@@ -136,26 +137,21 @@ GifMovie::Rect GifMovie::Changed() const {
 // colours fill the whole table.
 GifMovie::Frame GifMovie::TakeFrame(int64_t step, Rect rect) const {
   constexpr uint8_t kUnchanged = kMaxColours - 1;  // while the colours are counted
-  Frame frame{.start = step,
-              .screenWidth = current_.width,
-              .screenHeight = current_.height,
-              .rect = rect,
-              .colours = {},
-              .transparent = -1,
-              .pixels = {}};
-  const bool sameSize = shown_.width == current_.width && shown_.height == current_.height;
-  const int width = rect.x1 - rect.x0 + 1;
-  frame.pixels.resize(size_t(width) * size_t(rect.y1 - rect.y0 + 1));
+  Frame frame{.start = step, .screen = current_.size, .rect = rect, .colours = {}, .transparent = -1, .pixels = {}};
+  const bool sameSize = shown_.size == current_.size;
+  const int width = rect.width;
+  frame.pixels.resize(size_t(width) * size_t(rect.height));
   std::unordered_map<Pixel32, uint8_t> index;
   Pixel32 last = 0;  // the colour looked up last, and its index: runs of one colour are common
   uint8_t lastIndex = 0;
   bool anyUnchanged = false;
   // Returns false when the colours do not fit the table.
   const auto fill = [&](bool markUnchanged) {
-    for (int y = rect.y0; y <= rect.y1; ++y) {
-      const Pixel32* now = &current_.pixels[size_t(y) * size_t(current_.width) + size_t(rect.x0)];
-      const Pixel32* was = sameSize ? &shown_.pixels[size_t(y) * size_t(current_.width) + size_t(rect.x0)] : nullptr;
-      uint8_t* out = &frame.pixels[size_t(y - rect.y0) * size_t(width)];
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+      const size_t start = size_t(y) * size_t(current_.size.width) + size_t(rect.x);
+      const Pixel32* now = &current_.pixels[start];
+      const Pixel32* was = sameSize ? &shown_.pixels[start] : nullptr;
+      uint8_t* out = &frame.pixels[size_t(y - rect.y) * size_t(width)];
       for (int x = 0; x < width; ++x) {
         const Pixel32 p = now[x];
         if (markUnchanged && was && was[x] == p) {
@@ -202,8 +198,9 @@ void GifMovie::WriteControl(int delay, int transparent) {
 }
 
 void GifMovie::WriteImage(const Frame& frame, int delay) {
-  const auto [left, right] = PictureSpan(frame.rect.x0, frame.rect.x1, frame.screenWidth, kPictureWidth);
-  const auto [top, bottom] = PictureSpan(frame.rect.y0, frame.rect.y1, frame.screenHeight, kPictureHeight);
+  const Rect& rect = frame.rect;
+  const auto [left, right] = PictureSpan(rect.x, rect.width, frame.screen.width, kPictureSize.width);
+  const auto [top, bottom] = PictureSpan(rect.y, rect.height, frame.screen.height, kPictureSize.height);
   const int width = (right - left + 1) * scale_, height = (bottom - top + 1) * scale_;
   WriteControl(delay, frame.transparent >= 0 ? frame.transparent : NO_TRANSPARENT_COLOR);
   std::vector<GifColorType> colours;
@@ -213,12 +210,11 @@ void GifMovie::WriteImage(const Frame& frame, int delay) {
   // Each pixel of a line: the rectangle's column it shows.
   std::vector<int> columns;
   for (int column = left; column <= right; ++column)
-    columns.insert(columns.end(), size_t(scale_), column * frame.screenWidth / kPictureWidth - frame.rect.x0);
-  const int rectWidth = frame.rect.x1 - frame.rect.x0 + 1;
+    columns.insert(columns.end(), size_t(scale_), column * frame.screen.width / kPictureSize.width - rect.x);
   std::vector<GifPixelType> line(static_cast<size_t>(width));
   for (int row = top; row <= bottom; ++row) {
     const uint8_t* in =
-        &frame.pixels[size_t(row * frame.screenHeight / kPictureHeight - frame.rect.y0) * size_t(rectWidth)];
+        &frame.pixels[size_t(row * frame.screen.height / kPictureSize.height - rect.y) * size_t(rect.width)];
     for (size_t x = 0; x < line.size(); ++x) line[x] = in[columns[x]];
     for (int copy = 0; copy < scale_; ++copy) Check(EGifPutLine(gif_.get(), line.data(), width), "image");
   }

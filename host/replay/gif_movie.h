@@ -22,6 +22,7 @@
 
 #include "host/files/replace_file.h"
 #include "host/frame.h"
+#include "host/geometry.h"
 #include "pc/clock.h"
 #include "pc/mouse_driver.h"
 #include "pc/video.h"
@@ -37,11 +38,10 @@ pc::Cycles StepStart(int64_t step);  // the machine time at which `step` begins
 
 class GifMovie {
  public:
-  static constexpr int kPictureWidth = 640, kPictureHeight = 480;
   static constexpr int kMaxScale = 8;
   static constexpr int64_t kMinFrameSteps = 2;
 
-  // Starts a movie of `scale` times 640x480 pixels. It is written beside `file` under a name
+  // Starts a movie of `scale` times the picture's size (kPictureSize). It is written beside `file` under a name
   // of its own and takes the place of `file` when it is finished (ReplacementFile). Throws
   // std::runtime_error when it cannot be written.
   GifMovie(const std::string& file, int scale);
@@ -64,19 +64,15 @@ class GifMovie {
   int64_t images() const { return images_; }  // the images written so far
 
  private:
-  struct Rect {
-    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive; empty when x1 < x0
-    bool empty() const { return x1 < x0; }
-  };
   // The screen as shown: the mode's pixels in 32 bits, the cursor drawn over them.
   struct Screen {
-    int width = 0, height = 0;
+    Size size;
     std::vector<Pixel32> pixels;
   };
   // A frame waiting for its delay: the changed rectangle of the screen, ready to write.
   struct Frame {
     int64_t start = 0;
-    int screenWidth = 0, screenHeight = 0;
+    Size screen;
     Rect rect;
     std::vector<std::array<uint8_t, 3>> colours;  // red, green, blue; a power of two entries
     int transparent = -1;                         // the entry of the unchanged pixels, if any

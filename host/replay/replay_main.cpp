@@ -21,6 +21,7 @@
 #include "app/korvel.h"
 #include "host/command_line.h"
 #include "host/files/png_shot.h"
+#include "host/geometry.h"
 #include "host/replay/gif_movie.h"
 #include "host/replay/headless_host.h"
 #include "host/script/script_file.h"
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
   std::string scriptPath;
   std::optional<int> clockGiven;
   MovieRequest movie;
+  const std::string gifScaleHelp = "the GIF is N times " + host::SizeText(host::kPictureSize) + ", N from 1 to " +
+                                   std::to_string(host::GifMovie::kMaxScale) + " (default 1)";
   const host::CommandLine commandLine{
       .program = "korvel-replay",
       .operands = "SCRIPT",
@@ -130,7 +133,7 @@ int main(int argc, char** argv) {
                   host::FileOption("--gif", "film the run as an animated GIF in FILE", movie.file),
                   {.name = "--gif-scale",
                    .argument = "N",
-                   .help = "the GIF is N times 640x480, N from 1 to 8 (default 1)",
+                   .help = gifScaleHelp,
                    .take = [&](std::string_view text) { return TakeScale(text, movie.scale); }}},
       .operand =
           [&](std::string_view path) {

@@ -14,6 +14,7 @@
 
 #include "app/korvel.h"
 #include "host/command_line.h"
+#include "host/geometry.h"
 #include "host/script/recording.h"
 #include "host/window/sdl_host.h"
 #include "host/window/settings.h"
@@ -30,8 +31,7 @@ struct WindowChoices {
   void ApplyTo(host::WindowSettings& settings) const {
     if (fullScreen) settings.fullScreen = *fullScreen;
     if (wholeMultiples) settings.wholeMultiples = *wholeMultiples;
-    if (scale)
-      settings.width = *scale * host::SdlHost::kLogicalWidth, settings.height = *scale * host::SdlHost::kLogicalHeight;
+    if (scale) settings.width = *scale * host::kPictureSize.width, settings.height = *scale * host::kPictureSize.height;
   }
 };
 
@@ -52,6 +52,8 @@ std::string TakeScale(std::string_view value, std::optional<int>& scale) {
 }
 
 std::vector<host::Option> Options(pc::MachineConfig& config, WindowChoices& choices) {
+  static const std::string kScaleHelp = "open the window at N times " + host::SizeText(host::kPictureSize) + " (1 to " +
+                                        std::to_string(kLargestScale) + ")";
   return {
       host::NoMouseOption(config),
       {.name = "--fullscreen", .help = "fill the screen", .take = Choose(choices.fullScreen, true)},
@@ -60,7 +62,7 @@ std::vector<host::Option> Options(pc::MachineConfig& config, WindowChoices& choi
        .take = Choose(choices.fullScreen, false)},
       {.name = "--scale",
        .argument = "N",
-       .help = "open the window at N times 640x480 (1 to 16)",
+       .help = kScaleHelp,
        .take = [&choices](std::string_view value) { return TakeScale(value, choices.scale); }},
       {.name = "--integer-scaling",
        .help = "scale by whole multiples only, with black bars around the picture",

@@ -71,16 +71,15 @@ bool StartVideo() {
 }
 
 // Where the window opens: at the size remembered, within the desktop's usable area and
-// centred in it, or else all of it on that area (OpeningPlace); at that size or 640x480 in
-// the middle of the screen when the desktop does not say what its area is.
-Area OpeningWindow(const WindowSettings& settings) {
+// centred in it, or else all of it on that area (OpeningPlace); at that size or the picture's
+// in the middle of the screen when the desktop does not say what its area is.
+Rect OpeningWindow(const WindowSettings& settings) {
   const bool remembered = settings.width > 0 && settings.height > 0;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, remembered ? settings.width : SdlHost::kLogicalWidth,
-            remembered ? settings.height : SdlHost::kLogicalHeight};
-  if (!remembered)
-    return OpeningPlace({usable.x, usable.y, usable.w, usable.h}, SdlHost::kLogicalWidth, SdlHost::kLogicalHeight);
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, remembered ? settings.width : kPictureSize.width,
+            remembered ? settings.height : kPictureSize.height};
+  if (!remembered) return OpeningPlace({usable.x, usable.y, usable.w, usable.h}, kPictureSize);
   const int width = std::min(settings.width, usable.w), height = std::min(settings.height, usable.h);
   return {usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2, width, height};
 }
@@ -130,7 +129,7 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
   }
   ChooseSurfaceBacking();
   wholeMultiples_ = settings.wholeMultiples;
-  const Area place = OpeningWindow(settings);
+  const Rect place = OpeningWindow(settings);
   windowed_ = {place.width, place.height};
   window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
@@ -139,8 +138,8 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   SetWindowIcon(window_);
-  SDL_SetWindowMinimumSize(window_, std::min(kLogicalWidth / 2, place.width),
-                           std::min(kLogicalHeight / 2, place.height));
+  SDL_SetWindowMinimumSize(window_, std::min(kPictureSize.width / 2, place.width),
+                           std::min(kPictureSize.height / 2, place.height));
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
     frames_.SetInterval(1.0 / mode.refresh_rate);
@@ -155,8 +154,8 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
 }
 
 WindowSettings SdlHost::settings() const {
-  return {.width = windowed_.first,
-          .height = windowed_.second,
+  return {.width = windowed_.width,
+          .height = windowed_.height,
           .fullScreen = FullScreen(),
           .wholeMultiples = wholeMultiples_};
 }
@@ -240,7 +239,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         wholeNext_ = true;
         // At once: pointer events that come before the next frame are placed by it.
         if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) size_ = DrawingSize(*surface);
-        if (!FullScreen()) SDL_GetWindowSize(window_, &windowed_.first, &windowed_.second);
+        if (!FullScreen()) SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
       }
       break;
     case SDL_KEYDOWN:
@@ -306,7 +305,7 @@ void SdlHost::TakeShot() const {
 void SdlHost::MovePointer(int x, int y) {
   if (!machine()) return;
   const pc::Video& video = machine()->video;
-  const Rect picture = PictureArea(size_.first, size_.second, video.width(), video.height(), wholeMultiples_);
+  const Rect picture = PictureArea(size_, {video.width(), video.height()}, wholeMultiples_);
   if (picture.width <= 0 || picture.height <= 0) return;
   // Window coordinates, which on a high-density screen are fewer than the surface's pixels.
   int pointsWide = 0, pointsHigh = 0;
@@ -319,9 +318,9 @@ void SdlHost::MovePointer(int x, int y) {
 
 // The surface may be larger than the window (see SystemWindowSize): only what is on the
 // screen is drawn for.
-std::pair<int, int> SdlHost::DrawingSize(const SDL_Surface& surface) const {
-  const auto system = SystemWindowSize(window_).value_or(std::pair{surface.w, surface.h});
-  return {std::min(surface.w, system.first), std::min(surface.h, system.second)};
+Size SdlHost::DrawingSize(const SDL_Surface& surface) const {
+  const Size system = SystemWindowSize(window_).value_or(Size{surface.w, surface.h});
+  return {std::min(surface.w, system.width), std::min(surface.h, system.height)};
 }
 
 // A frame that cannot be drawn (the window has no surface for the moment) counts as shown,
@@ -344,15 +343,15 @@ void SdlHost::Draw(SDL_Surface& surface, pc::Pc* pc) {
   if (!order) canvas_.resize(size_t(surface.w) * size_t(surface.h));
   Pixel32* out = order ? static_cast<Pixel32*>(surface.pixels) : canvas_.data();
   // SDL may hand out a surface of a new size before its event about the size arrives.
-  bool whole = std::exchange(wholeNext_, false) || std::pair{surface.w, surface.h} != surfaceSize_;
+  bool whole = std::exchange(wholeNext_, false) || Size{surface.w, surface.h} != surfaceSize_;
   if (whole) size_ = DrawingSize(surface), surfaceSize_ = {surface.w, surface.h};
-  const int width = pc ? pc->video.width() : 0, height = pc ? pc->video.height() : 0;
-  const Rect picture = PictureArea(size_.first, size_.second, width, height, wholeMultiples_);
-  if (whole || !pc || picture != scaler_.picture() || width != screen_.width() || height != screen_.height()) {
+  const Size source = pc ? Size{pc->video.width(), pc->video.height()} : Size{};
+  const Rect picture = PictureArea(size_, source, wholeMultiples_);
+  if (whole || !pc || picture != scaler_.picture() || source != Size{screen_.width(), screen_.height()}) {
     // The black around the picture is drawn only when the picture moved.
-    for (int y = 0; y < size_.second; ++y) std::fill_n(out + ptrdiff_t(y) * pitch, size_.first, Pixel32(0xFF000000u));
-    scaler_.Fit(width, height, picture);
-    rects_.push_back({0, 0, size_.first, size_.second});
+    for (int y = 0; y < size_.height; ++y) std::fill_n(out + ptrdiff_t(y) * pitch, size_.width, Pixel32(0xFF000000u));
+    scaler_.Fit(source, picture);
+    rects_.push_back({0, 0, size_.width, size_.height});
     whole = true;
   }
   if (!pc) return;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/frame.h"
+#include "host/geometry.h"
 #include "host/live_host.h"
 #include "host/scaler.h"
 #include "host/window/bell.h"
@@ -25,7 +26,6 @@ namespace host {
 class SdlHost : public LiveHost {
  public:
   static constexpr const char* kTitle = "KORVEL v1.5";
-  static constexpr int kLogicalWidth = 640, kLogicalHeight = 480;  // the 4:3 screen every mode fills
 
   SdlHost() = default;
   ~SdlHost() override;
@@ -66,7 +66,7 @@ class SdlHost : public LiveHost {
   // standard error, and the program runs on.
   void TakeShot() const;
   // The part of the window surface that is on the screen, in pixels.
-  std::pair<int, int> DrawingSize(const SDL_Surface& surface) const;
+  Size DrawingSize(const SDL_Surface& surface) const;
   // Draws the changed rows of `pc`'s screen, or all of it after the window changed, adding
   // the rectangles it drew to rects_.
   void Draw(SDL_Surface& surface, pc::Pc* pc);
@@ -76,11 +76,11 @@ class SdlHost : public LiveHost {
   ShotWatcher shotWatcher_;
   FrameSchedule frames_{1.0 / 60.0};  // one frame a display refresh, once the display's rate is known
   SDL_Window* window_ = nullptr;
-  bool wholeNext_ = true;            // the next frame draws the whole window: it was exposed, resized
-  std::pair<int, int> size_;         // the size the window was last drawn for
-  std::pair<int, int> surfaceSize_;  // and the size of its surface then
+  bool wholeNext_ = true;  // the next frame draws the whole window: it was exposed, resized
+  Size size_;              // the size the window was last drawn for
+  Size surfaceSize_;       // and the size of its surface then
   bool wholeMultiples_ = false;
-  std::pair<int, int> windowed_;  // the window's size when it last did not fill the screen
+  Size windowed_;  // the window's size when it last did not fill the screen
   ComposedScreen screen_;
   Scaler scaler_;
   // Where the surface's pixel format is not one the scaler writes, frames are drawn here and

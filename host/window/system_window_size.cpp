@@ -5,13 +5,13 @@
 
 namespace host {
 
-std::optional<std::pair<int, int>> SystemWindowSize(SDL_Window* window) {
+std::optional<Size> SystemWindowSize(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return std::nullopt;
-  return std::pair{attributes.width, attributes.height};
+  return Size{attributes.width, attributes.height};
 }
 
 }  // namespace host

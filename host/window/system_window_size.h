@@ -5,11 +5,12 @@
 #include <SDL.h>
 
 #include <optional>
-#include <utility>
+
+#include "host/geometry.h"
 
 namespace host {
 
-// Width and height in pixels, or nothing where the window system is not X.
-std::optional<std::pair<int, int>> SystemWindowSize(SDL_Window* window);
+// The size in pixels, or nothing where the window system is not X.
+std::optional<Size> SystemWindowSize(SDL_Window* window);
 
 }  // namespace host
