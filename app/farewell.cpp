@@ -18,9 +18,15 @@ namespace {
 
 using screen::LineEnd;
 
-// The endpoints turn once they are past these bounds, so the lines stay within x 1 to 638
-// and y 1 to 204, the inside of the show frame.
-constexpr float kLeftTurn = 2, kRightTurn = 637, kTopTurn = 2, kBottomTurn = 203;
+// The show's frame at the top of the screen, and its inside, which the lines stay within.
+constexpr int16_t kFrameLeft = 0, kFrameTop = 0, kFrameRight = 639, kFrameBottom = 205;
+constexpr int16_t kInsideLeft = kFrameLeft + 1, kInsideTop = kFrameTop + 1;
+constexpr int16_t kInsideRight = kFrameRight - 1, kInsideBottom = kFrameBottom - 1;
+constexpr int16_t kFrameColour = 2;
+// The endpoints turn once they are past these bounds, one short of the inside's edges: a
+// coordinate goes one unit beyond a bound before it comes back (MoveAndTurn).
+constexpr float kLeftTurn = kInsideLeft + 1, kRightTurn = kInsideRight - 1;
+constexpr float kTopTurn = kInsideTop + 1, kBottomTurn = kInsideBottom - 1;
 constexpr float kStartTop = 18;  // the start positions keep clear of the top of the frame
 constexpr float kColours = 15;
 
@@ -49,12 +55,12 @@ void DrawTitle() {
 // run and nothing draws from it before, so the endpoints start at the same places every time.
 void SetUpShow() {
   for (int draw = 0; draw < 4; ++draw) screen::RandomUnit(1.0f);  // only moves the generator on
-  screen::DrawBox(0, 0, 639, 205, 2);
+  screen::DrawBox(kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, kFrameColour);
   vars.delayCount = kFastestDelay;  // the show starts at the fastest speed
-  vars.lineAX = screen::RandomUnit(1.0f) * 637.0f;
-  vars.lineAY = screen::RandomUnit(1.0f) * 203.0f;
-  vars.lineBX = screen::RandomUnit(1.0f) * 637.0f;
-  vars.lineBY = screen::RandomUnit(1.0f) * 203.0f;
+  vars.lineAX = screen::RandomUnit(1.0f) * kRightTurn;
+  vars.lineAY = screen::RandomUnit(1.0f) * kBottomTurn;
+  vars.lineBX = screen::RandomUnit(1.0f) * kRightTurn;
+  vars.lineBY = screen::RandomUnit(1.0f) * kBottomTurn;
   vars.stepAX = -1.0f;
   vars.stepBX = 1.0f;
   vars.stepAY = 1.0f;
@@ -86,7 +92,7 @@ void RunFrame() {
 
 void DrawFarewellScreen() {
   mouse::HideCursor();
-  screen::FillBox(0, 0, 639, 420, 0);
+  screen::FillBox(0, 0, 639, kAboveMessageLine, 0);
   PrintAt(30, 20, 15, "Thanks for using KORVEL, hope you enjoyed it.", LineEnd::Yes);
   PrintAt(32, 23, 13, "Please support your local BBS...DONATE!!", LineEnd::Yes);
   // Drawn after the texts: the inner frame's right edge runs through the last character of
@@ -109,7 +115,7 @@ void RunLineShow() {
 void HandleFarewellKey() {
   ChangeSpeed();
   if (KeyIs('c', 'C')) {
-    screen::FillBox(1, 1, 638, 204, 0);  // the inside of the show frame
+    screen::FillBox(kInsideLeft, kInsideTop, kInsideRight, kInsideBottom, 0);
     screen::Beep();
   }
 }

@@ -2,8 +2,8 @@
 
 namespace app {
 
-// The fixed part of the farewell screen: the upper screen cleared down to y 420 (the message
-// line below stays), the thanks in a double frame, the keys and the title.
+// The fixed part of the farewell screen: the screen above the message line cleared (the line
+// runs on), the thanks in a double frame, the keys and the title.
 void DrawFarewellScreen();
 
 // The line show: two endpoints bounce inside a frame at the top of the screen and every frame

@@ -9,8 +9,7 @@ namespace app {
 
 namespace {
 
-constexpr int16_t kWindowWidth = 48;
-constexpr int16_t kWindowRow = 59, kWindowColumn = 17, kWindowColour = 2;
+constexpr int16_t kWindowColour = 2;
 constexpr float kCallsPerMove = 8;
 
 // The window starts one character further on, and at the first again after the last.
@@ -24,9 +23,9 @@ void StepMessagePos() {
 void AdvanceMessageLine() {
   vars.messageTick = vars.messageTick + 1.0f;
   if (vars.messageTick != kCallsPerMove) return;
-  vars.messageWindow = screen::SubText(vars.messageText, screen::RoundToInteger(vars.messagePos), kWindowWidth);
+  vars.messageWindow = screen::SubText(vars.messageText, screen::RoundToInteger(vars.messagePos), kMessageWidth);
   StepMessagePos();
-  PrintAt(kWindowRow, kWindowColumn, kWindowColour, vars.messageWindow, screen::LineEnd::No);
+  PrintAt(kMessageRow, kMessageColumn, kWindowColour, vars.messageWindow, screen::LineEnd::No);
   screen::BusyWait(vars.delayCount);
   vars.messageTick = 0.0f;
 }

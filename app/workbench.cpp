@@ -1,6 +1,7 @@
 #include "app/workbench.h"
 
 #include "app/interaction.h"
+#include "app/message_line.h"
 #include "app/print_at.h"
 #include "app/shared.h"
 #include "app/workbench_layout.h"
@@ -29,10 +30,10 @@ constexpr const char* kMessages[] = {
     "Pick the bands left to right, then read the value beside the picture.......",
 };
 
-// 48 blanks, then each message followed by 10 blanks, then 10 more: the first message enters
-// from the right edge of the window and the text ends in 20 blanks.
+// A window's width of blanks, then each message followed by 10 blanks, then 10 more: the
+// first message enters from the right edge of the window and the text ends in 20 blanks.
 void AssembleMessageText() {
-  vars.messageText = screen::RepeatChar(48, 32);
+  vars.messageText = screen::RepeatChar(kMessageWidth, 32);
   for (const char* message : kMessages) {
     vars.messageText = screen::ConcatText(vars.messageText, message);
     vars.messageText = screen::ConcatText(vars.messageText, screen::RepeatChar(10, 32));
@@ -51,7 +52,7 @@ void DrawFramesAndHelp() {
   PrintAt(51, 16, 12, "F key speeds up program - S key slows down program", LineEnd::Yes);
   // Nested boxes sharing their top and bottom edges frame the message line.
   for (vars.frameInset = 1.0f; vars.frameInset <= 124.0f; vars.frameInset = vars.frameInset + 3.0f)
-    screen::DrawBox(vars.frameInset, 460, 639.0f - vars.frameInset, 474, 6);
+    screen::DrawBox(vars.frameInset, kMessageFrameTop, 639.0f - vars.frameInset, kMessageFrameBottom, 6);
 }
 
 void DrawColourList() {
