@@ -1,6 +1,6 @@
 // What a key going down in the window does: the window's own Alt+Enter and Alt+P, the PC keyboard's
 // events of the named keys and of Ctrl and Alt chords (as the BIOS of a US keyboard reports
-// them), and which keys leave their character to the text input.
+// them), and which keys leave their character to the text input that follows them.
 #include "host/window/sdl_keys.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +9,24 @@
 
 namespace {
 
-std::string Describe(const host::KeyDownAction& a) {
+std::string Describe(const host::KeyDownAction& a, bool textTyped) {
   std::string s = a.toggleFullScreen ? "full screen" : "-";
   if (a.takeShot) s += ", screen shot";
-  s += a.dropText ? ", text dropped" : ", text typed";
+  s += textTyped ? ", text typed" : ", text dropped";
   if (a.event) s += ", " + std::to_string(a.event->character) + "/" + std::to_string(a.event->scan);
   return s;
 }
 
-TEST(SdlKeys, ActOnKeyDown) {
+SDL_Keysym Keysym(SDL_Keycode code, Uint16 modifiers) {
+  SDL_Keysym key{};
+  key.sym = code;
+  key.mod = modifiers;
+  return key;
+}
+
+// Each key goes down, then the text input gives "a": whether it is typed says whether the
+// key left its character to the text input.
+TEST(SdlKeys, KeyDownAndItsText) {
   struct Case {
     SDL_Keycode key;
     Uint16 modifiers;
@@ -62,14 +71,25 @@ TEST(SdlKeys, ActOnKeyDown) {
       {SDLK_LSHIFT, KMOD_LSHIFT, false, false, std::nullopt},
   };
   for (const Case& c : cases) {
-    SDL_Keysym key{};
-    key.sym = c.key;
-    key.mod = c.modifiers;
+    host::SdlKeyboard keyboard;
+    const host::KeyDownAction action = keyboard.KeyDown(Keysym(c.key, c.modifiers));
+    const bool typed = keyboard.Text("a") == std::vector{pc::KeyEvent{'a', 30}};
     const host::KeyDownAction expected{
-        .toggleFullScreen = c.toggleFullScreen, .takeShot = c.takeShot, .dropText = c.dropText, .event = c.event};
-    EXPECT_EQ(Describe(host::ActOnKeyDown(key)), Describe(expected))
+        .toggleFullScreen = c.toggleFullScreen, .takeShot = c.takeShot, .event = c.event};
+    EXPECT_EQ(Describe(action, typed), Describe(expected, !c.dropText))
         << SDL_GetKeyName(c.key) << " with " << c.modifiers;
   }
+}
+
+// A chord drops the one text it typed, and the texts after it are typed: in code page 437,
+// without what it has not, and nothing of a text that is not UTF-8.
+TEST(SdlKeys, TextAfterAChord) {
+  host::SdlKeyboard keyboard;
+  keyboard.KeyDown(Keysym(SDLK_q, KMOD_LCTRL));
+  EXPECT_TRUE(keyboard.Text("q").empty());
+  EXPECT_EQ(keyboard.Text("Q\xc3\xa9\xe2\x82\xac"), (std::vector{pc::KeyEvent{'Q', 16}, pc::KeyEvent{130, 0}}))
+      << "Q, e acute, and no euro sign";
+  EXPECT_TRUE(keyboard.Text("a\xc3").empty()) << "a cut-off character";
 }
 
 }  // namespace

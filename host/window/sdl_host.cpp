@@ -8,10 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "host/keys.h"
 #include "host/window/desktop_shot.h"
 #include "host/window/opening_place.h"
-#include "host/window/sdl_keys.h"
 #include "host/window/system_window_size.h"
 #include "host/window/window_icon.h"
 
@@ -246,7 +244,8 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       HandleKeyDown(event.key);
       break;
     case SDL_TEXTINPUT:
-      HandleText(event.text.text);
+      // The key that typed the text was counted when it went down.
+      for (const pc::KeyEvent& typed : keyboard_.Text(event.text.text)) Type(typed);
       break;
     case SDL_MOUSEMOTION:
       MovePointer(event.motion.x, event.motion.y);
@@ -264,8 +263,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 
 // Every key going down counts, its repeats too: a held key types on, as on a PC.
 void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
-  const KeyDownAction action = ActOnKeyDown(key.keysym);
-  dropText_ = action.dropText;
+  const KeyDownAction action = keyboard_.KeyDown(key.keysym);
   if (action.toggleFullScreen || action.takeShot) {
     if (key.repeat) return;
     if (action.takeShot) TakeShot();
@@ -273,14 +271,6 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
     return;
   }
   PressKey(action.event);
-}
-
-// The key that typed the text was counted when it went down.
-void SdlHost::HandleText(const char* text) {
-  if (std::exchange(dropText_, false)) return;
-  // A malformed text (SDL passes on what the system gave it) types nothing.
-  for (const char32_t c : DecodeUtf8(text).value_or(std::u32string()))
-    if (const auto event = CharacterEvent(c)) Type(*event);
 }
 
 void SdlHost::TakeShot() const {

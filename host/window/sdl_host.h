@@ -19,6 +19,7 @@
 #include "host/scaler.h"
 #include "host/window/bell.h"
 #include "host/window/frame_schedule.h"
+#include "host/window/sdl_keys.h"
 #include "host/window/settings.h"
 
 namespace host {
@@ -58,7 +59,6 @@ class SdlHost : public LiveHost {
 
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
-  void HandleText(const char* text);
   void MovePointer(int x, int y);
   void SleepUntil(double wall, double until);
   bool FullScreen() const;
@@ -93,7 +93,7 @@ class SdlHost : public LiveHost {
   AudioBell bell_;
   bool bellStarted_ = false;
   bool programShown_ = false;  // a frame of the program's screen has been presented
-  bool dropText_ = false;      // the key that went down last was a chord: its text is not typed
+  SdlKeyboard keyboard_;
 };
 
 }  // namespace host

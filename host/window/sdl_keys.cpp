@@ -1,5 +1,6 @@
 #include "host/window/sdl_keys.h"
 
+#include <string>
 #include <utility>
 
 #include "host/keys.h"
@@ -44,18 +45,30 @@ bool IsChord(Uint16 mod) {
 
 }  // namespace
 
-KeyDownAction ActOnKeyDown(const SDL_Keysym& key) {
+KeyDownAction SdlKeyboard::KeyDown(const SDL_Keysym& key) {
   const Modifiers m = ModifiersOf(key.mod);
   const std::optional<NamedKey> named = NamedKeyOfSdl(key.sym);
-  if (named == NamedKey::Enter && m.alt) return {.toggleFullScreen = true, .dropText = true, .event = std::nullopt};
+  dropText_ = true;
+  if (named == NamedKey::Enter && m.alt) return {.toggleFullScreen = true, .takeShot = false, .event = std::nullopt};
   if (key.sym == SDLK_p && m.alt && IsChord(key.mod))
-    return {.takeShot = true, .dropText = true, .event = std::nullopt};
-  if (named) return {.toggleFullScreen = false, .dropText = false, .event = TranslateKey({.named = *named}, m)};
-  if (!IsChord(key.mod)) return {};
-  KeyDownAction action{.toggleFullScreen = false, .dropText = true, .event = std::nullopt};
-  if (key.sym >= 32 && key.sym < 127)
-    if (const auto us = UsKeyOf(char(key.sym))) action.event = TranslateKey({.character = us->first}, m);
-  return action;
+    return {.toggleFullScreen = false, .takeShot = true, .event = std::nullopt};
+  if (named) {
+    dropText_ = false;
+    return {.toggleFullScreen = false, .takeShot = false, .event = TranslateKey({.named = *named}, m)};
+  }
+  dropText_ = IsChord(key.mod);
+  if (!dropText_ || key.sym < 32 || key.sym >= 127) return {};
+  const auto us = UsKeyOf(char(key.sym));
+  if (!us) return {};
+  return {.toggleFullScreen = false, .takeShot = false, .event = TranslateKey({.character = us->first}, m)};
+}
+
+std::vector<pc::KeyEvent> SdlKeyboard::Text(const char* text) {
+  std::vector<pc::KeyEvent> events;
+  if (std::exchange(dropText_, false)) return events;
+  for (const char32_t c : DecodeUtf8(text).value_or(std::u32string()))
+    if (const auto event = CharacterEvent(c)) events.push_back(*event);
+  return events;
 }
 
 }  // namespace host
