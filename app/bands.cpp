@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "app/workbench_layout.h"
 #include "screen/display.h"
 #include "screen/numbers.h"

@@ -1,6 +1,6 @@
 #include "app/detection.h"
 
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "mouse/mouse.h"
 #include "screen/display.h"
 #include "screen/timing.h"

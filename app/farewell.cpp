@@ -2,7 +2,7 @@
 
 #include "app/message_line.h"
 #include "app/print_at.h"
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "app/speed_control.h"
 #include "mouse/mouse.h"
 #include "screen/keyboard.h"

@@ -2,7 +2,7 @@
 
 #include "app/detection.h"
 #include "app/farewell.h"
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "app/title.h"
 #include "app/workbench.h"
 #include "screen/program.h"

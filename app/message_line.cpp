@@ -1,7 +1,7 @@
 #include "app/message_line.h"
 
 #include "app/print_at.h"
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "screen/numbers.h"
 #include "screen/timing.h"
 

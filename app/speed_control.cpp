@@ -1,6 +1,6 @@
 #include "app/speed_control.h"
 
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "screen/sound.h"
 #include "screen/text.h"
 

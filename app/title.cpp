@@ -1,7 +1,7 @@
 #include "app/title.h"
 
 #include "app/print_at.h"
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "screen/keyboard.h"
 #include "screen/lines.h"
 #include "screen/timing.h"

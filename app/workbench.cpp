@@ -3,7 +3,7 @@
 #include "app/interaction.h"
 #include "app/message_line.h"
 #include "app/print_at.h"
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "app/workbench_layout.h"
 #include "mouse/mouse.h"
 #include "screen/colour_table.h"

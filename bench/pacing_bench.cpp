@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/korvel.h"
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "host/replay/headless_host.h"
 
 namespace {

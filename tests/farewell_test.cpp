@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "host/keys.h"
 #include "screen/display.h"
 #include "screen/random.h"

@@ -1,7 +1,7 @@
 // Keys, pauses, random numbers, the program reset and the end.
 #include <gtest/gtest.h>
 
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "screen/display.h"
 #include "screen/keyboard.h"
 #include "screen/program.h"

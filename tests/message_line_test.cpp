@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "screen/display.h"
 #include "screen/service_state.h"
 #include "screen/text.h"

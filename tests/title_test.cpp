@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "host/keys.h"
 #include "tests/support/replay_run.h"
 #include "tests/support/screen_text.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/korvel.h"
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "host/frame.h"
 #include "host/keys.h"
 #include "host/scaler.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared.h"
+#include "app/program_variables.h"
 #include "tests/support/expected_screen.h"
 #include "tests/support/replay_run.h"
 #include "tests/support/screen_text.h"
