@@ -71,8 +71,8 @@ const Option* FindOption(const std::vector<const Option*>& options, std::string_
   return found == options.end() ? nullptr : *found;
 }
 
-}  // namespace
-
+// The text that --help prints. The summary and epilogue are printed as they are written, in
+// lines of at most 80 characters.
 std::string Usage(const CommandLine& line) {
   std::string usage = "usage: " + std::string(line.program) + " [OPTION]...";
   if (!line.operands.empty()) usage += " " + std::string(line.operands);
@@ -89,6 +89,8 @@ std::string Usage(const CommandLine& line) {
   if (!line.epilogue.empty()) usage += "\n" + std::string(line.epilogue) + "\n";
   return usage;
 }
+
+}  // namespace
 
 int RefuseCommandLine(const CommandLine& line, std::string_view problem, std::ostream& err) {
   err << line.program << ": " << problem << " (try '" << line.program << " --help')\n";

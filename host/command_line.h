@@ -48,10 +48,6 @@ std::optional<int> ReadCommandLine(const CommandLine& line, std::span<char* cons
 // same line on `err` as a bad argument gives, and exit status 2.
 int RefuseCommandLine(const CommandLine& line, std::string_view problem, std::ostream& err);
 
-// The text that --help prints. The summary and epilogue are printed as they are written, in
-// lines of at most 80 characters.
-std::string Usage(const CommandLine& line);
-
 // --no-mouse, which every program takes: the machine has no mouse driver.
 Option NoMouseOption(pc::MachineConfig& config);
 

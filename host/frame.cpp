@@ -33,11 +33,12 @@ void ConvertRow(const pc::Video& video, const Palette32& palette, int y, Pixel32
   for (int x = 0; x < width; ++x) out[x] = palette[in[x]];
 }
 
-}  // namespace
-
+// Writes video memory into `out`, `pitch` pixels a row, video.width() x video.height().
 void ConvertFrame(const pc::Video& video, const Palette32& palette, Pixel32* out, int pitch) {
   for (int y = 0; y < video.height(); ++y, out += pitch) ConvertRow(video, palette, y, out);
 }
+
+}  // namespace
 
 void DrawCursor(Pixel32* out, int pitch, int width, int height, int x, int y) {
   for (int row = 0; row < int(kCursorArrow.size()); ++row) {

@@ -15,8 +15,8 @@ namespace host {
 using Pixel32 = uint32_t;
 using Palette32 = std::array<Pixel32, 256>;
 
-// Where the colour channels sit in a 32-bit pixel: 0xAARRGGBB for the window's textures,
-// 0xAABBGGRR (R, G, B, A bytes in memory) for a canvas's image data.
+// Where the colour channels sit in a 32-bit pixel: 0xAARRGGBB for the window's surfaces, the
+// GIF and the PNG shots, 0xAABBGGRR (R, G, B, A bytes in memory) for a canvas's image data.
 enum class ChannelOrder { Argb, Abgr };
 
 // A 6-bit palette level as an 8-bit one: round(level x 255 / 63).
@@ -24,9 +24,6 @@ inline uint8_t LevelTo8Bit(uint8_t level) { return uint8_t((level * 255 + 31) / 
 
 // The mode's palette as opaque 32-bit pixels.
 Palette32 ToPixels32(const pc::Palette& palette, int size, ChannelOrder order);
-
-// Writes video memory into `out`, `pitch` pixels a row, video.width() x video.height().
-void ConvertFrame(const pc::Video& video, const Palette32& palette, Pixel32* out, int pitch);
 
 // The classic arrow: white with a black outline, its hot spot at the tip (x, y), clipped at
 // the frame's edges. Black and white are the same in both channel orders.

@@ -124,6 +124,14 @@ constexpr char32_t kUpperHalf[128] = {
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The code page 437 code of a Unicode character, if it has one.
+std::optional<uint8_t> Cp437Of(char32_t character) {
+  if (character >= 32 && character < 127) return uint8_t(character);
+  for (int i = 0; i < 128; ++i)
+    if (kUpperHalf[i] == character) return uint8_t(128 + i);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<pc::KeyEvent> TranslateKey(Key key, Modifiers m) {
@@ -154,13 +162,6 @@ std::optional<pc::KeyEvent> CharacterEvent(char32_t character) {
 std::optional<NamedKey> NamedKeyOf(std::string_view name) {
   for (const auto& [text, key] : kNames)
     if (text == name) return key;
-  return std::nullopt;
-}
-
-std::optional<uint8_t> Cp437Of(char32_t character) {
-  if (character >= 32 && character < 127) return uint8_t(character);
-  for (int i = 0; i < 128; ++i)
-    if (kUpperHalf[i] == character) return uint8_t(128 + i);
   return std::nullopt;
 }
 

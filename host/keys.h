@@ -74,7 +74,4 @@ std::optional<NamedKey> NamedKeyOf(std::string_view name);
 // continuation byte, an overlong form, a surrogate, a code above U+10FFFF).
 std::optional<std::u32string> DecodeUtf8(std::string_view text);
 
-// The code page 437 code of a Unicode character, if it has one.
-std::optional<uint8_t> Cp437Of(char32_t character);
-
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -136,17 +137,16 @@ TEST(FrameSchedule, ShowsAChangedScreenOncePerInterval) {
   testing_support::TestMachine m;
   pc::Pc* pc = &m.pc;
   host::FrameSchedule frames(0.5);
-  EXPECT_TRUE(frames.Due(nullptr, 0.0));  // the first frame, program or not
+  EXPECT_LE(frames.NextAt(nullptr), 0.0);  // the first frame at once, program or not
   frames.Presented(1.0, pc);
   EXPECT_FALSE(frames.Changed(pc));
-  EXPECT_FALSE(frames.Due(pc, 100.0));
+  EXPECT_EQ(frames.NextAt(pc), std::numeric_limits<double>::infinity());
   m.pc.video.Set(0, 0, 15);
   EXPECT_TRUE(frames.Changed(pc));
-  EXPECT_FALSE(frames.Due(pc, 1.4));
-  EXPECT_TRUE(frames.Due(pc, 1.5));
+  EXPECT_EQ(frames.NextAt(pc), 1.5);
   frames.Presented(1.5, nullptr);  // the picture did not get out
   EXPECT_TRUE(frames.Changed(pc));
-  EXPECT_TRUE(frames.Due(pc, 2.0));
+  EXPECT_EQ(frames.NextAt(pc), 2.0);
   frames.Presented(2.0, pc);
   EXPECT_FALSE(frames.Changed(pc));
   frames.Redraw();  // say the window was exposed

@@ -24,7 +24,7 @@ class OutputFile {
 
   // Empties the file for what is written next. Throws std::runtime_error when it cannot.
   void Begin();
-  std::FILE* get() const { return file_.get(); }
+  std::FILE* stream() const { return file_.get(); }
 
  private:
   struct Closer {

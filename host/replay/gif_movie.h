@@ -41,11 +41,11 @@ class GifMovie {
   static constexpr int kMaxScale = 8;
   static constexpr int64_t kMinFrameSteps = 2;
 
-  // Starts a movie of `scale` times the picture's size (kPictureSize). It is written beside `file` under a name
-  // of its own and takes the place of `file` when it is finished (ReplacementFile). Throws
+  // Starts a movie of `scale` times the picture's size (kPictureSize). It is written beside
+  // `file` under a name of its own and takes the place of `file` when it is finished
+  // (ReplacementFile); a movie destroyed unfinished leaves `file` as it was. Throws
   // std::runtime_error when it cannot be written.
   GifMovie(const std::string& file, int scale);
-  // An unfinished movie's file is removed.
   GifMovie(const GifMovie&) = delete;
   GifMovie& operator=(const GifMovie&) = delete;
 

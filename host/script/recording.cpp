@@ -88,7 +88,7 @@ void Recording::WaitUntil(pc::Cycles at) {
 // A line that cannot be written ends the run: a recording that went missing part of the way
 // would play back as another run.
 void Recording::Write(const std::string& line) {
-  if (std::fputs((line + "\n").c_str(), out_.get()) < 0 || std::fflush(out_.get()) != 0)
+  if (std::fputs((line + "\n").c_str(), out_.stream()) < 0 || std::fflush(out_.stream()) != 0)
     throw std::runtime_error("cannot write the recording " + file_ + ": " + std::strerror(errno));
 }
 

@@ -63,10 +63,7 @@ std::string Trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
-}  // namespace
-
-bool IsScriptLine(const std::string& line) { return line.size() <= kMaxLineBytes && IsTextLine(line); }
-
+// A DURATION of the script in machine cycles.
 std::optional<pc::Cycles> ParseDuration(const std::string& text) {
   // Whole cycles of the machine clock: the exact time, as a recording gives it.
   if (text.size() > 6 && text.ends_with("cycles")) {
@@ -96,6 +93,7 @@ std::optional<pc::Cycles> ParseDuration(const std::string& text) {
   return pc::SecondsToCycles(value * scale);
 }
 
+// A key NAME of the script as the keys that go down and the event they give.
 std::optional<ScriptCommand> ParseKeyName(const std::string& name) {
   ScriptCommand key;
   Modifiers modifiers;
@@ -130,6 +128,10 @@ std::optional<ScriptCommand> ParseKeyName(const std::string& name) {
   key.event = TranslateKey(hostKey, modifiers);
   return key;
 }
+
+}  // namespace
+
+bool IsScriptLine(const std::string& line) { return line.size() <= kMaxLineBytes && IsTextLine(line); }
 
 std::optional<int> ParseTimeOfDay(const std::string& text) {
   if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;

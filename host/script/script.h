@@ -100,14 +100,8 @@ ScriptSummary CheckScript(std::istream& in, const std::string& name);
 std::optional<int> ParseTimeOfDay(const std::string& text);
 std::string FormatTimeOfDay(int hundredths);
 
-// A key NAME of the script as the keys that go down and the event they give.
-std::optional<ScriptCommand> ParseKeyName(const std::string& name);
-
 // Whether `line` may stand as a line of a script: printable UTF-8 text and tabs, no longer
 // than a script line may be.
 bool IsScriptLine(const std::string& line);
-
-// A DURATION of the script in machine cycles.
-std::optional<pc::Cycles> ParseDuration(const std::string& text);
 
 }  // namespace host

@@ -23,7 +23,6 @@ class FrameSchedule {
   double NextAt(const pc::Pc* pc) const {
     return Changed(pc) ? last_ + interval_ : std::numeric_limits<double>::infinity();
   }
-  bool Due(const pc::Pc* pc, double wall) const { return wall >= NextAt(pc); }
 
   // A frame went out at `wall`; `pc`'s screen is in it unless null (the host showed only its
   // own background, or could not get the picture out).
