@@ -48,7 +48,7 @@ void TakeLeftClick() {
 CycleEnd RunInteractionLoop() {
   while (true) {
     mouse::GetPosition(vars.cursorX, vars.cursorY);
-    vars.pickedColour = screen::ReadPixel(int16_t(vars.cursorX - 2), int16_t(vars.cursorY - 2));
+    vars.pickedColour = screen::ReadPixel(int16_t(vars.cursorX - kPickOffset), int16_t(vars.cursorY - kPickOffset));
     mouse::GetPressCounts(vars.leftPresses, vars.rightPresses);
     if (vars.rightPresses != 0) {
       mouse::HideCursor();

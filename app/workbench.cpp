@@ -99,8 +99,12 @@ void DrawResultLabels() {
   constexpr struct {
     int16_t column;
     const char* text;
-  } kLabels[] = {{20, "1st Significant Color ="}, {20, "2nd Significant Color ="}, {25, "Multiplier Color ="},
-                 {26, "Tolerance Color ="},       {27, "Resistor Value ="},        {25, "Tolerance Rating ="}};
+  } kLabels[] = {{kLongestLabelColumn, "1st Significant Color ="},
+                 {kLongestLabelColumn, "2nd Significant Color ="},
+                 {25, "Multiplier Color ="},
+                 {26, "Tolerance Color ="},
+                 {27, "Resistor Value ="},
+                 {25, "Tolerance Rating ="}};
   int16_t row = kFirstBandRow;
   for (const auto& label : kLabels) PrintAt(row++, label.column, kLabelColour, label.text, LineEnd::No);
 }

@@ -17,8 +17,10 @@ constexpr int16_t NameRow(int entry) { return int16_t(8 + 2 * entry); }
 constexpr int SwatchTop(int entry) { return 52 + 16 * entry; }
 constexpr int SwatchBottom(int entry) { return 67 + 16 * entry; }
 
-// The cursor is held on the swatch strip: at pixel column 85, from row 75 to row 267.
+// The cursor is held on the swatch strip: at pixel column 85, from row 75 to row 267. A pick
+// takes the colour of the pixel kPickOffset to the left of and above it.
 constexpr int16_t kCursorColumn = 85, kCursorTop = 75, kCursorBottom = 267;
+constexpr int16_t kPickOffset = 2;
 
 // The outline of the resistor picture: the fills of its areas stop at this colour.
 constexpr int16_t kOutlineColour = 8;
@@ -26,9 +28,11 @@ constexpr int16_t kOutlineColour = 8;
 constexpr int16_t kBandFillRow = 127;
 constexpr int16_t kBandFillColumns[] = {256, 287, 315, 437};
 
-// The result lines: their labels in text rows 25 to 30, what was read from column 44. Band b
-// (1 to 4) is named in row 24 + b, the value in row 29, the tolerance in row 30.
+// The result lines: their labels in text rows 25 to 30, the longest from column 20, what was
+// read from column 44. Band b (1 to 4) is named in row 24 + b, the value in row 29, the
+// tolerance in row 30.
 constexpr int16_t kFirstBandRow = 25;
+constexpr int16_t kLongestLabelColumn = 20;
 constexpr int16_t kValueRow = 29, kToleranceRow = 30;
 constexpr int16_t kResultColumn = 44;
 

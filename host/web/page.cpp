@@ -6,28 +6,41 @@
 
 // The page's side lives in page.js, which the build puts in front of the program's script.
 EM_JS(void, korvel_request_paint, (), { korvelPage.requestPaint(); });
-EM_JS(void, korvel_paint_rows, (const uint8_t* rgba, int width, int height, int top, int bottom), {
-  korvelPage.paint(HEAPU8.subarray(rgba + top * width * 4, rgba + bottom * width * 4), width, height, top, bottom);
+EM_JS(void, korvel_paint_rows, (const uint8_t* rgba, int width, int top, int bottom), {
+  korvelPage.paint(new Uint8ClampedArray(HEAPU8.buffer, rgba + top * width * 4, (bottom - top) * width * 4), width,
+                   top);
 });
 EM_JS(void, korvel_bell, (double hz, double seconds, double level), { korvelPage.bell(hz, seconds, level); });
 EM_JS(int, korvel_hidden, (), { return document.hidden ? 1 : 0; });
 EM_ASYNC_JS(void, korvel_wait_until_visible, (), { await korvelPage.visible(); });
 EM_ASYNC_JS(void, korvel_sleep, (int ms), { await korvelPage.sleep(ms); });
 EM_JS(void, korvel_wake, (), { korvelPage.wake(); });
+EM_JS(void, korvel_show_readout, (int screen, const char* lines), { korvelPage.readout(screen, UTF8ToString(lines)); });
+EM_JS(void, korvel_show_colour_list, (const char* entries), { korvelPage.colourList(UTF8ToString(entries)); });
 EM_JS(void, korvel_show_end, (const char* line), { korvelPage.ended(UTF8ToString(line)); });
 
 namespace host::page {
 
 void RequestPaint() { korvel_request_paint(); }
-void Paint(const uint8_t* rgba, int width, int height, int top, int bottom) {
-  korvel_paint_rows(rgba, width, height, top, bottom);
-}
+void Paint(const uint8_t* rgba, int width, int top, int bottom) { korvel_paint_rows(rgba, width, top, bottom); }
 void Bell() { korvel_bell(bell::kPitchHz, bell::kLengthSeconds, bell::kLevel); }
 double WallSeconds() { return emscripten_get_now() / 1000.0; }
 bool Hidden() { return korvel_hidden() != 0; }
 void WaitUntilVisible() { korvel_wait_until_visible(); }
 void Sleep(int ms) { korvel_sleep(ms); }
 void Wake() { korvel_wake(); }
+// Lines go to the page one after another, each ended by a line feed; a colour list's entry
+// is its name and its colour, a tab between them.
+void ShowReadout(Screen screen, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  korvel_show_readout(int(screen), text.c_str());
+}
+void ShowColourList(const std::vector<ColourEntry>& entries) {
+  std::string text;
+  for (const ColourEntry& entry : entries) text += entry.name + '\t' + entry.colour + '\n';
+  korvel_show_colour_list(text.c_str());
+}
 void ShowEnd(const std::string& line) { korvel_show_end(line.c_str()); }
 
 }  // namespace host::page

@@ -2,15 +2,18 @@
 // What the program's host asks of the web page around it (host/web/page.js).
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "host/web/screen_reading.h"
 
 namespace host::page {
 
 // Asks for the program's PaintFrame in the page's next animation frame (once, however often
 // it is asked before then).
 void RequestPaint();
-// Paints rows `top` to `bottom` (exclusive) of a frame of width x height RGBA pixels on the
-// canvas, resizing it to the mode; the rest of the canvas keeps what it shows.
-void Paint(const uint8_t* rgba, int width, int height, int top, int bottom);
+// Paints rows `top` to `bottom` (exclusive) of the canvas's pixels, RGBA, `width` a row, from
+// `rgba`, the canvas's top-left pixel; the rest of the canvas keeps what it shows.
+void Paint(const uint8_t* rgba, int width, int top, int bottom);
 // Sounds the bell, once the page has had a user gesture; silent before.
 void Bell();
 // The page's monotonic clock, in seconds.
@@ -23,6 +26,10 @@ void WaitUntilVisible();
 void Sleep(int ms);
 // Ends a Sleep early: input has come.
 void Wake();
+// The readout beside the picture: which screen it shows and its words, a line each.
+void ShowReadout(Screen screen, const std::vector<std::string>& lines);
+// The colour buttons, one for each entry of the workbench's colour list.
+void ShowColourList(const std::vector<ColourEntry>& entries);
 // Says in one line that the program has ended and offers to start it again.
 void ShowEnd(const std::string& line);
 

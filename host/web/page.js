@@ -3,18 +3,17 @@
 // into korvelPage from host/web/page.cpp; the page calls the program's korvel_* functions.
 var korvelPage = (function () {
   'use strict';
-  const kBase = [640, 480];  // every mode is shown at 4:3, a whole multiple of this if it fits
-  const kTitleWidth = 320;   // the title's mode, the only one 320 pixels wide
-  const kTapSlop = 12;       // CSS pixels a finger may move and still tap
+  const kTapSlop = 12;  // CSS pixels a finger may move and still tap
+  const kScreens = {title: 1, workbench: 3};  // korvel_screen's answers that the page acts on
   const canvas = document.getElementById('screen');
   const display = document.getElementById('display');
   const context = canvas.getContext('2d', {alpha: false});
-  let image = null;  // the frame as the canvas shows it
   let paintWanted = false;  // an animation frame is asked for
   let audio = null;  // made at the page's first user gesture: browsers allow sound only then
   let audioStarts = false;  // the browser has let it run
   let tonesSounding = 0;
-  let running = false;  // from the program's start to its end, the page's keys are its own
+  let ready = false;  // the program's functions can be called
+  let running = false;  // from the program's start to its end
   let visibleWaiters = [];
   let wakeSleeper = null;  // ends the program's present sleep
   const turn = new MessageChannel();  // a turn of the event loop without a timer's delay
@@ -25,12 +24,45 @@ var korvelPage = (function () {
     waiters.forEach((resolve) => resolve());
   };
 
-  // The largest 4:3 picture that fits: a whole multiple of 640 x 480, or below that a smooth fit.
+  // The picture takes the largest area of the picture's shape that fits, in whole device
+  // pixels; the canvas then gets one pixel for each device pixel it covers (fitBackingStore).
   function fit() {
-    const fits = Math.min(display.clientWidth / kBase[0], display.clientHeight / kBase[1]);
-    const scale = fits >= 1 ? Math.floor(fits) : fits;
-    canvas.style.width = kBase[0] * scale + 'px';
-    canvas.style.height = kBase[1] * scale + 'px';
+    if (!ready) return;
+    const ratio = devicePixelRatio;
+    const shape = [Module._korvel_picture_width(), Module._korvel_picture_height()];
+    const room = display.getBoundingClientRect();
+    const width = Math.floor(Math.min(room.width * ratio, (room.height * ratio * shape[0]) / shape[1]));
+    const height = Math.min(Math.floor(room.height * ratio), Math.round((width * shape[1]) / shape[0]));
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
+  }
+
+  // The canvas's pixels are the device pixels it covers, as the browser lays it out: the
+  // program scales the picture to them, so that the browser draws them one to one. The
+  // browser's own count is taken where it agrees with the pixel ratio (under Chromium's device
+  // emulation it counts CSS pixels).
+  function fitBackingStore(entry) {
+    const ratio = devicePixelRatio;
+    let width = Math.round(entry.contentRect.width * ratio), height = Math.round(entry.contentRect.height * ratio);
+    const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    if (box && Math.abs(box.inlineSize - width) <= 1 && Math.abs(box.blockSize - height) <= 1) {
+      width = box.inlineSize;
+      height = box.blockSize;
+    }
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    Module._korvel_resize(width, height);
+  }
+
+  // A new device pixel ratio (the page zoomed, the window moved to another screen) asks for a
+  // new fit, and the next change after it again.
+  function followPixelRatio() {
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+      fit();
+      followPixelRatio();
+    }, {once: true});
   }
 
   // A running audio context renders silence without end, which costs a browser about as much
@@ -68,16 +100,40 @@ var korvelPage = (function () {
     Module._korvel_button(button, 0);
   }
 
-  // Controls that take text keep their keys; everywhere else the keys are the program's.
-  function takesText(target) {
-    if (!(target instanceof Element)) return false;
-    if (target.isContentEditable || target.tagName === 'TEXTAREA' || target.tagName === 'SELECT') return true;
-    return target.tagName === 'INPUT' && !['button', 'checkbox', 'radio', 'range', 'reset', 'submit'].includes(target.type);
+  // Who gets a key going down: the program, or the browser (which then does with it what it
+  // does on any page). The first row that matches decides. `both`: the program gets the key and
+  // the browser acts on it too.
+  //  keys                                      | where the focus is         | goes to
+  //  any key                                   | a button or another control | browser
+  //  with Ctrl, Alt or Meta (AltGr typing)     | the picture or nothing     | browser
+  //  Tab, Shift+Tab; F5, F11, F12              | the picture or nothing     | browser
+  //  Escape                                    | the picture or nothing     | both
+  //  any other key                             | the picture or nothing     | program
+  // A control's own keys stay its own: Enter and Space press a focused button, and only that
+  // button. The browser's chords (zoom, reload, find, the address bar, back), Tab's move of the
+  // focus and the function keys of reload, full screen and the developer tools are never
+  // taken. Escape is a key of the program's ("any key" on the title), and the browser's way
+  // out of full screen, which no page can keep it from.
+  const kKeyRules = [
+    {goesTo: 'browser', matches: (e, focusOnPicture) => !focusOnPicture},
+    {goesTo: 'browser', matches: (e) => (e.ctrlKey || e.altKey || e.metaKey) && !e.getModifierState('AltGraph')},
+    {goesTo: 'browser', matches: (e) => ['Tab', 'F5', 'F11', 'F12'].includes(e.key)},
+    {goesTo: 'both', matches: (e) => e.key === 'Escape'},
+    {goesTo: 'program', matches: () => true},
+  ];
+
+  function keyGoesTo(e) {
+    const focus = document.activeElement;
+    const focusOnPicture = !focus || focus === canvas || focus === document.body;
+    return kKeyRules.find((rule) => rule.matches(e, focusOnPicture)).goesTo;
   }
 
   function onKeyDown(e) {
-    if (!running || e.metaKey || takesText(e.target)) return;  // the system's and the browser's own shortcuts
-    if (key(e.key, e.code, (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0))) e.preventDefault();
+    if (!running) return;
+    const goesTo = keyGoesTo(e);
+    if (goesTo === 'browser') return;
+    const modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    if (key(e.key, e.code, modifiers) && goesTo === 'program') e.preventDefault();
   }
 
   // Mouse and pen: the pointer moves the cursor, and its buttons are the driver's left (DOM
@@ -122,7 +178,7 @@ var korvelPage = (function () {
     if (done.moved || !running) return;
     if (done.fingers >= 2) {
       click(1);
-    } else if (canvas.width === kTitleWidth) {
+    } else if (Module._korvel_screen() === kScreens.title) {
       key('Enter', 'Enter');
     } else {
       pointerAt(done.first);
@@ -133,6 +189,7 @@ var korvelPage = (function () {
   function onPointerDown(e) {
     if (!running) return;
     e.preventDefault();  // no text selection, no emulated mouse events after a touch
+    canvas.focus({preventScroll: true});  // which the default would have done
     unlockAudio();
     canvas.setPointerCapture(e.pointerId);
     if (e.pointerType === 'touch') return touchDown(e);
@@ -156,13 +213,28 @@ var korvelPage = (function () {
   // --- Buttons around the canvas --------------------------------------------------------
 
   const controls = document.getElementById('controls');
+  const colours = document.getElementById('colours');
   const fullScreen = document.getElementById('full-screen');
-  const showControls = document.getElementById('show-controls');
-  const kShowControls = 'korvel-show-controls';
 
-  function setControlsShown(shown) {
-    document.body.classList.toggle('controls', shown);
-    showControls.setAttribute('aria-pressed', String(shown));
+  // A toggle of the page's: a class on the body, its button's state, kept for the next visit.
+  function toggle(buttonId, className, storedAs, shownAtFirst) {
+    const button = document.getElementById(buttonId);
+    const show = (shown) => {
+      document.body.classList.toggle(className, shown);
+      button.setAttribute('aria-pressed', String(shown));
+    };
+    let stored = null;
+    try {
+      stored = localStorage.getItem(storedAs);
+    } catch (e) {}
+    show(stored === null ? shownAtFirst : stored === '1');
+    button.addEventListener('click', () => {
+      const shown = !document.body.classList.contains(className);
+      show(shown);
+      try {
+        localStorage.setItem(storedAs, shown ? '1' : '0');
+      } catch (e) {}
+    });
   }
 
   async function toggleFullScreen() {
@@ -183,31 +255,94 @@ var korvelPage = (function () {
     unlockAudio();
     if (button.dataset.key) key(button.dataset.key, button.dataset.code);
     else if ('rightClick' in button.dataset) click(1);
+    else if (button.dataset.entry) Module._korvel_pick(Number(button.dataset.entry));
+  }
+
+  // --- What the screen says ------------------------------------------------------------
+
+  const readout = document.getElementById('readout');
+  const kScreenNames = ['nothing yet', 'the title', 'the start', 'the workbench', 'the farewell'];
+
+  // Each line is a paragraph of the live region, and only a line whose words changed is
+  // written: a screen reader announces each change once.
+  function showReadout(screenShown, text) {
+    canvas.setAttribute('aria-label', `KORVEL's screen: ${kScreenNames[screenShown]}`);
+    const lines = text.split('\n').slice(0, -1);
+    while (readout.children.length > lines.length) readout.lastChild.remove();
+    lines.forEach((line, i) => {
+      const paragraph = readout.children[i] || readout.appendChild(document.createElement('p'));
+      if (paragraph.textContent !== line) paragraph.textContent = line;
+    });
+    colours.querySelectorAll('button').forEach((button) => (button.disabled = screenShown !== kScreens.workbench));
+  }
+
+  // One button for each entry of the colour list, in its colour, named as the list names it.
+  function showColourList(text) {
+    colours.replaceChildren();
+    text.split('\n').slice(0, -1).forEach((entry, i) => {
+      const [name, colour] = entry.split('\t');
+      const button = colours.appendChild(document.createElement('button'));
+      button.type = 'button';
+      button.textContent = name;
+      button.dataset.entry = String(i + 1);
+      button.style.borderColor = colour;
+      button.style.background = colour;
+      button.style.color = brightness(colour) > 0.45 ? '#000' : '#fff';
+    });
+  }
+
+  // The relative luminance of "#rrggbb", 0 to 1, for a legible name on the colour.
+  function brightness(colour) {
+    const linear = [1, 3, 5].map((at) => {
+      const c = parseInt(colour.slice(at, at + 2), 16) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+  }
+
+  // --- When the program cannot start ---------------------------------------------------
+
+  const kServe = 'python3 -m http.server -d build/web/site';
+
+  function showProblem(what) {
+    const problem = document.getElementById('problem');
+    problem.replaceChildren(`${what} Serve the page's folder with a web server and open it from there, for example: `);
+    problem.appendChild(document.createElement('code')).textContent = kServe;
+    problem.append(', then http://127.0.0.1:8000/.');
+    problem.hidden = false;
+    canvas.setAttribute('aria-label', 'KORVEL could not start');
+  }
+
+  function startProblem() {
+    if (location.protocol === 'file:')
+      return 'KORVEL cannot start from a file opened on disk: browsers fetch its program (korvel.wasm) only from a web server.';
+    if (typeof WebAssembly !== 'object') return 'KORVEL cannot start: this browser runs no WebAssembly.';
+    return null;
   }
 
   // --- Set-up ---------------------------------------------------------------------------
 
   const touchScreen = matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0;
   document.body.classList.toggle('touch', touchScreen);
-  let stored = null;
-  try {
-    stored = localStorage.getItem(kShowControls);
-  } catch (e) {}
-  setControlsShown(stored === null ? touchScreen : stored === '1');
-  showControls.addEventListener('click', () => {
-    const shown = !document.body.classList.contains('controls');
-    setControlsShown(shown);
-    try {
-      localStorage.setItem(kShowControls, shown ? '1' : '0');
-    } catch (e) {}
-  });
+  toggle('show-controls', 'controls', 'korvel-show-controls', touchScreen);
+  toggle('show-readout', 'readout', 'korvel-show-readout', touchScreen && matchMedia('(orientation: portrait)').matches);
   fullScreen.hidden = !document.fullscreenEnabled;
   document.addEventListener('fullscreenchange', () => fullScreen.setAttribute('aria-pressed', String(Boolean(document.fullscreenElement))));
   controls.addEventListener('click', onControl);
+  colours.addEventListener('click', onControl);
   document.getElementById('again').addEventListener('click', () => location.reload());
 
-  Module.onRuntimeInitialized = () => (running = true);
+  const problem = startProblem();
+  if (problem) showProblem(problem);
+  Module.onAbort = () => ready || problem || showProblem('KORVEL could not start its program (korvel.wasm).');
+  Module.onRuntimeInitialized = () => {
+    ready = running = true;
+    fit();
+  };
   new ResizeObserver(fit).observe(display);
+  new ResizeObserver((entries) => ready && fitBackingStore(entries[0])).observe(canvas, {box: 'device-pixel-content-box'});
+  followPixelRatio();
+  canvas.focus({preventScroll: true, focusVisible: false});
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keydown', unlockAudio, {capture: true});
   canvas.addEventListener('pointerdown', onPointerDown);
@@ -221,7 +356,6 @@ var korvelPage = (function () {
     visibleWaiters = [];
     waiters.forEach((resolve) => resolve());
   });
-  fit();
 
   // The service worker keeps the page's files for use offline. When a new build's worker
   // takes over from an old one, the page reloads once, so that it is the new build that runs.
@@ -240,16 +374,10 @@ var korvelPage = (function () {
         Module._korvel_paint();
       });
     },
-    // `rows` holds rows `top` to `bottom` of the frame; the image keeps the others as painted.
-    paint(rows, width, height, top, bottom) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-        image = null;
-      }
-      if (!image) image = context.createImageData(width, height);
-      image.data.set(rows, top * width * 4);
-      context.putImageData(image, 0, 0, 0, top, width, bottom - top);
+    // `rows` holds the canvas's rows from `top` on, RGBA, `width` pixels a row.
+    paint(rows, width, top) {
+      if (canvas.width !== width) return;  // a resize is under way: it paints the whole canvas
+      context.putImageData(new ImageData(rows, width, rows.length / (4 * width)), 0, top);
     },
     // The console bell: a square wave of `hz` for `seconds`, at `level` of full scale.
     bell(hz, seconds, level) {
@@ -291,9 +419,11 @@ var korvelPage = (function () {
     visible() {
       return new Promise((resolve) => (document.hidden ? visibleWaiters.push(resolve) : resolve()));
     },
+    readout: showReadout,
+    colourList: showColourList,
     ended(line) {
       running = false;
-      controls.querySelectorAll('button').forEach((button) => (button.disabled = button !== fullScreen));
+      document.querySelectorAll('.buttons button').forEach((button) => (button.disabled = button !== fullScreen));
       document.getElementById('end-line').textContent = line;
       document.getElementById('end').hidden = false;
       document.getElementById('again').focus();

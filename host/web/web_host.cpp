@@ -22,6 +22,12 @@ constexpr double kStillAhead = 0.05;
 constexpr double kChangedAhead = 1.0 / 60;
 constexpr double kAnswerAhead = std::numeric_limits<double>::infinity();
 
+// Whether pixel rows first to last lie within the message line's text row.
+bool WithinMessageLine(int first, int last) {
+  const auto [top, bottom] = MessageLineRows();
+  return first >= top && last <= bottom;
+}
+
 }  // namespace
 
 void WebHost::Started(pc::Pc&) {
@@ -95,6 +101,13 @@ void WebHost::Apply(const PageInput& input) {
     case PageInput::Kind::Button:
       SetButton(input.button, input.down);
       break;
+    case PageInput::Kind::Pick: {
+      const PixelPoint point = SwatchPickPoint(input.button);
+      MoveMouse(point.x, point.y);
+      SetButton(0, true);
+      SetButton(0, false);
+      break;
+    }
   }
 }
 
@@ -108,20 +121,61 @@ void WebHost::RequestPaintIfChanged() {
 }
 
 // Brings the composed screen up to date and hands the page the bands of rows that changed
-// (the title's two pulsing lines are two bands, not the whole picture between them).
+// (the title's two pulsing lines are two bands, not the whole picture between them). A new
+// mode's size lays the picture out afresh; its update then holds every row.
 void WebHost::PaintFrame() {
   pc::Pc* pc = machine();
   if (!pc || !paintedState_.Differs(pc->video, pc->mouse)) return;
   const std::vector<ComposedScreen::Band>& bands = screen_.Update(pc->video, pc->mouse, ChannelOrder::Abgr, false);
   paintedState_.Take(pc->video, pc->mouse);
-  const auto* rgba = reinterpret_cast<const uint8_t*>(screen_.pixels());
-  for (const auto& [first, last] : bands) page::Paint(rgba, screen_.width(), screen_.height(), first, last + 1);
+  if (laidOut_ != std::pair{screen_.width(), screen_.height()}) LayOutPicture();
+  bool words = false;  // a change beyond the moving message line
+  for (const auto& [first, last] : bands) {
+    PaintRows(first, last);
+    words = words || !WithinMessageLine(first, last);
+  }
+  if (words) UpdateReadout(pc->video);
+}
+
+void WebHost::UpdateReadout(const pc::Video& video) {
+  const Screen shown = ::host::ShownScreen(video);
+  std::vector<std::string> lines = ReadoutLines(video, shown);
+  if (shown == Screen::Workbench && shown_ != Screen::Workbench) {
+    std::vector<ColourEntry> list = ReadColourList(video);
+    if (list != colourList_) page::ShowColourList((colourList_ = std::move(list)));
+  }
+  if (shown == shown_ && lines == readout_) return;
+  shown_ = shown;
+  readout_ = std::move(lines);
+  page::ShowReadout(shown_, readout_);
+}
+
+void WebHost::Resize(int width, int height) {
+  canvasWidth_ = std::max(width, 0);
+  canvasHeight_ = std::max(height, 0);
+  canvas_.assign(size_t(canvasWidth_) * size_t(canvasHeight_), 0);
+  LayOutPicture();
+  if (screen_.height() > 0) PaintRows(0, screen_.height() - 1);
+}
+
+void WebHost::LayOutPicture() {
+  laidOut_ = {screen_.width(), screen_.height()};
+  scaler_.Fit(Size{screen_.width(), screen_.height()}, Rect{0, 0, canvasWidth_, canvasHeight_});
+}
+
+void WebHost::PaintRows(int first, int last) {
+  const auto [top, bottom] = scaler_.RowsShowing(first, last);
+  if (top >= bottom) return;
+  scaler_.Draw(screen_.pixels(), screen_.width(), top, bottom, canvas_.data(), canvasWidth_);
+  page::Paint(reinterpret_cast<const uint8_t*>(canvas_.data()), canvasWidth_, top, bottom);
 }
 
 void WebHost::Bell(pc::Cycles) { page::Bell(); }
 
 // The canvas follows the mode when the next frame is painted; nothing else depends on it.
 void WebHost::DisplayChanged(pc::Cycles, const char*) {}
+
+void WebHost::QueuePick(int entry) { Queue({.kind = PageInput::Kind::Pick, .button = entry}); }
 
 void WebHost::QueueKey(const DomKeyDown& key) { Queue({.kind = PageInput::Kind::Key, .key = key}); }
 

@@ -3,14 +3,17 @@
 // program yields to the browser whenever it is ahead (Asyncify) and at least once a frame
 // when it is behind, and the page's keys and pointer reach the PC. The canvas is painted in
 // the browser's animation frames, at most once each and only when the screen or the cursor
-// changed, with the rows that changed: the screen as it stands when the program yields. A
-// hidden page holds the machine still.
+// changed, with the rows that changed: the screen as it stands when the program yields. The
+// canvas holds a pixel for each of the display's, and the picture is scaled up to it as the
+// window scales it, even pixels at any size. A hidden page holds the machine still.
 #include <cstdint>
 #include <vector>
 
 #include "host/frame.h"
 #include "host/live_host.h"
+#include "host/scaler.h"
 #include "host/web/dom_keys.h"
+#include "host/web/screen_reading.h"
 
 namespace host {
 
@@ -28,17 +31,26 @@ class WebHost : public LiveHost {
   void QueueKey(const DomKeyDown& key);
   void QueuePointer(double fractionX, double fractionY);
   void QueueButton(int button, bool down);
+  // A left click on colour list entry `entry` (from 1): the cursor to its swatch, then the
+  // left button down and up.
+  void QueuePick(int entry);
 
   // Paints the canvas, if the screen changed since it was last painted; the page calls this in
   // its animation frame.
   void PaintFrame();
+  // The canvas now has `width` x `height` pixels (cleared): the whole picture is painted
+  // afresh at that size, the last screen of an ended run too.
+  void Resize(int width, int height);
+
+  // The screen the canvas shows, as last painted.
+  Screen ShownScreen() const { return shown_; }
 
  private:
   struct PageInput {
-    enum class Kind { Key, Pointer, Button } kind;
+    enum class Kind { Key, Pointer, Button, Pick } kind;
     DomKeyDown key;
     double x = 0, y = 0;
-    int button = 0;
+    int button = 0;  // or the colour list entry
     bool down = false;
   };
 
@@ -54,14 +66,28 @@ class WebHost : public LiveHost {
   // Asks the page for an animation frame, in which it paints the screen as it is then.
   void RequestPaint();
   void RequestPaintIfChanged();
+  // Reads the screen's words and tells the page what changed: the screen, its lines, and the
+  // colour list of a workbench.
+  void UpdateReadout(const pc::Video& video);
+  // Lays the mode's pixels over the whole canvas.
+  void LayOutPicture();
+  // Scales the composed rows `first` to `last` (inclusive) onto the canvas and paints them.
+  void PaintRows(int first, int last);
 
   std::vector<PageInput> input_;
-  ComposedScreen screen_;    // as the canvas shows it
-  ShownFrame paintedState_;  // what it was composed from
-  ShownFrame requested_;     // the screen when the last paint was asked for
-  uint64_t inputs_ = 0;      // batches of input taken
-  uint64_t answered_ = 0;    // inputs_ when a change was last painted: later batches await their answer
-  double lastYield_ = 0;     // wall seconds
+  ComposedScreen screen_;        // as the canvas shows it, at the mode's size
+  Scaler scaler_;                // from screen_ to the canvas
+  std::pair<int, int> laidOut_;  // the size of screen_ that scaler_ was fitted to
+  int canvasWidth_ = 0, canvasHeight_ = 0;
+  std::vector<Pixel32> canvas_;  // the canvas's pixels
+  ShownFrame paintedState_;      // what it was composed from
+  ShownFrame requested_;         // the screen when the last paint was asked for
+  Screen shown_ = Screen::None;
+  std::vector<std::string> readout_;     // as the page shows it
+  std::vector<ColourEntry> colourList_;  // as the page's colour buttons show it
+  uint64_t inputs_ = 0;                  // batches of input taken
+  uint64_t answered_ = 0;                // inputs_ when a change was last painted: later batches await their answer
+  double lastYield_ = 0;                 // wall seconds
 };
 
 }  // namespace host

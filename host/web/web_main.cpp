@@ -4,6 +4,8 @@
 #include <emscripten.h>
 
 #include "app/korvel.h"
+#include "app/workbench_layout.h"
+#include "host/geometry.h"
 #include "host/web/page.h"
 #include "host/web/web_host.h"
 
@@ -46,6 +48,22 @@ EMSCRIPTEN_KEEPALIVE void korvel_button(int button, int down) { Host().QueueButt
 
 // The page's animation frame: time to paint what changed.
 EMSCRIPTEN_KEEPALIVE void korvel_paint() { Host().PaintFrame(); }
+
+// A left click on colour list entry `entry` (1 to the list's length), on the workbench only.
+EMSCRIPTEN_KEEPALIVE void korvel_pick(int entry) {
+  if (entry >= 1 && entry <= app::kColourEntries && Host().ShownScreen() == host::Screen::Workbench)
+    Host().QueuePick(entry);
+}
+
+// The canvas has `width` x `height` pixels now.
+EMSCRIPTEN_KEEPALIVE void korvel_resize(int width, int height) { Host().Resize(width, height); }
+
+// The shape of the picture, which every mode fills.
+EMSCRIPTEN_KEEPALIVE int korvel_picture_width() { return host::kPictureSize.width; }
+EMSCRIPTEN_KEEPALIVE int korvel_picture_height() { return host::kPictureSize.height; }
+
+// Which screen the program shows (host::Screen): the page's taps and buttons follow it.
+EMSCRIPTEN_KEEPALIVE int korvel_screen() { return int(Host().ShownScreen()); }
 
 }  // extern "C"
 

@@ -10,7 +10,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {test} from 'node:test';
 
-import {differences, farewellStable, kCursorX, replay, shot, titleStable, workbenchStable} from './screens.mjs';
+import {canvasPixel, differences, farewellStable, kCursorX, replay, shot, titleStable, workbenchStable} from './screens.mjs';
 import {openBrowser, readCanvas, repo, serve, site} from './support.mjs';
 
 // Yellow, Violet, Red, Gold: 4.7 K at 5%. A cursor row picks the middle of an entry's swatch
@@ -21,6 +21,60 @@ const kPicks = ['Yellow', 'Violet', 'Red', 'Gold'];
 const cursorRowOf = (entry) => Math.min(61 + 16 * entry, 267);
 const kPhones = [{width: 390, height: 844}, {width: 844, height: 390}];
 const kButtons = ['Start', 'New resistor', 'Faster', 'Slower', 'Clear', 'Quit', 'Full screen'];
+
+// The page's key table, row by row: a key going down where the focus is, and who gets it:
+// `program` (handed on, and the browser kept from acting on it), `browser` (the program never
+// sees it, the browser does what it does on any page), or `both`.
+const kKeyTable = [
+  {key: 'x', code: 'KeyX', focus: 'picture', goesTo: 'program'},
+  {key: 'x', code: 'KeyX', focus: 'nothing', goesTo: 'program'},
+  {key: ' ', code: 'Space', focus: 'picture', goesTo: 'program'},
+  {key: 'ArrowDown', code: 'ArrowDown', focus: 'picture', goesTo: 'program'},
+  {key: 'Backspace', code: 'Backspace', focus: 'nothing', goesTo: 'program'},
+  {key: '@', code: 'KeyQ', modifiers: 'AltGraph', focus: 'picture', goesTo: 'program'},  // a German layout's AltGr+Q
+  {key: 'Escape', code: 'Escape', focus: 'picture', goesTo: 'both'},
+  {key: 'Tab', code: 'Tab', focus: 'picture', goesTo: 'browser'},
+  {key: 'Tab', code: 'Tab', modifiers: 'Shift', focus: 'nothing', goesTo: 'browser'},
+  {key: 'F5', code: 'F5', focus: 'picture', goesTo: 'browser'},
+  {key: 'F11', code: 'F11', focus: 'picture', goesTo: 'browser'},
+  {key: 'F12', code: 'F12', focus: 'nothing', goesTo: 'browser'},
+  {key: 'r', code: 'KeyR', modifiers: 'Control', focus: 'picture', goesTo: 'browser'},
+  {key: 'l', code: 'KeyL', modifiers: 'Control', focus: 'picture', goesTo: 'browser'},
+  {key: 'f', code: 'KeyF', modifiers: 'Control', focus: 'nothing', goesTo: 'browser'},
+  {key: '=', code: 'Equal', modifiers: 'Control', focus: 'picture', goesTo: 'browser'},
+  {key: '-', code: 'Minus', modifiers: 'Control', focus: 'picture', goesTo: 'browser'},
+  {key: '0', code: 'Digit0', modifiers: 'Control', focus: 'picture', goesTo: 'browser'},
+  {key: 'ArrowLeft', code: 'ArrowLeft', modifiers: 'Alt', focus: 'picture', goesTo: 'browser'},
+  {key: 'q', code: 'KeyQ', modifiers: 'Meta', focus: 'picture', goesTo: 'browser'},
+  {key: 'Enter', code: 'Enter', focus: 'a button', goesTo: 'browser'},
+  {key: ' ', code: 'Space', focus: 'a button', goesTo: 'browser'},
+  {key: 'x', code: 'KeyX', focus: 'a button', goesTo: 'browser'},
+];
+
+// Notes in korvelKeys every key that the page hands to the program.
+function spyOnKeys() {
+  const ccall = Module.ccall;
+  window.korvelKeys = [];
+  Module.ccall = (name, ...rest) => {
+    if (name === 'korvel_key') window.korvelKeys.push(rest[2][0]);
+    return ccall(name, ...rest);
+  };
+}
+
+// Dispatches a row's key where its focus is; says whether the program got it and whether the
+// browser's default was prevented.
+function dispatchKey({key, code, modifiers = '', focus}) {
+  const target = {picture: document.getElementById('screen'), 'a button': document.getElementById('show-controls')}[focus];
+  if (target) target.focus();
+  else document.activeElement.blur();
+  window.korvelKeys.length = 0;
+  const altGraph = modifiers === 'AltGraph';
+  const e = new KeyboardEvent('keydown', {key, code, bubbles: true, cancelable: true, shiftKey: modifiers === 'Shift',
+                                          ctrlKey: modifiers === 'Control' || altGraph, altKey: modifiers === 'Alt' || altGraph,
+                                          metaKey: modifiers === 'Meta', modifierAltGraph: altGraph});
+  (target || document.body).dispatchEvent(e);
+  return {program: window.korvelKeys.length > 0, prevented: e.defaultPrevented};
+}
 
 // The replay's screens for the same input: the title, the workbench, after each click, and
 // the farewell screen.
@@ -74,16 +128,38 @@ async function waitForScreen(page, shot, timeoutMs = 15000) {
   assert.fail(`the canvas never showed the replay's ${shot.name} screen: ${last.count} pixels differ, first ${last.first}`);
 }
 
-// Where a pixel of the mode lies on the page, in its middle.
+// Where a pixel of the 640 x 480 mode lies on the page, in its middle.
 async function pagePoint(page, x, y) {
   const box = await page.locator('#screen').boundingBox();
-  const size = await page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
-  return {x: box.x + ((x + 0.5) * box.width) / size[0], y: box.y + ((y + 0.5) * box.height) / size[1]};
+  return {x: box.x + ((x + 0.5) * box.width) / 640, y: box.y + ((y + 0.5) * box.height) / 480};
 }
 
-function pixelAt(canvas, x, y) {
-  const i = (y * canvas.width + x) * 4;
+// The canvas's pixel in the middle of the shot's pixel (x, y).
+function pixelAt(canvas, shot, x, y) {
+  const [cx, cy] = canvasPixel(shot, canvas, x, y);
+  const i = (cy * canvas.width + cx) * 4;
   return [...canvas.rgba.subarray(i, i + 3)];
+}
+
+// Waits until the canvas's label names `screen`.
+const screenShows = (page, screen) =>
+  page.waitForFunction((label) => document.getElementById('screen').ariaLabel === label, `KORVEL's screen: ${screen}`,
+                       {timeout: 10000});
+
+// The picture is the largest 4:3 area of the room the page gives it, in whole device pixels,
+// and the canvas has one pixel for each of them.
+async function assertFills(page) {
+  const {room, picture, canvas, ratio} = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    const c = document.getElementById('screen');
+    return {room: box('display').toJSON(), picture: box('screen').toJSON(), canvas: [c.width, c.height], ratio: devicePixelRatio};
+  });
+  const width = Math.min(room.width, (room.height * 4) / 3);
+  assert.ok(Math.abs(picture.width - width) <= 1 && Math.abs(picture.height - (width * 3) / 4) <= 1,
+            `the picture ${picture.width} x ${picture.height} fills ${room.width} x ${room.height} at 4:3`);
+  assert.ok(Math.abs(canvas[0] - picture.width * ratio) <= 1 && Math.abs(canvas[1] - picture.height * ratio) <= 1,
+            `the canvas's ${canvas} pixels are the picture's device pixels at ratio ${ratio}`);
+  return {picture, canvas, ratio};
 }
 
 // Opens a browser on `device` with the bells recorded, and fails the test on any page error,
@@ -116,16 +192,13 @@ test('the web page runs KORVEL as korvel-replay does', async (t) => {
   const server = await withServer(t);
   const {page, problems} = await openPage(t);
 
-  await t.test('the title shows on a 4:3 canvas scaled by a whole number', async () => {
+  await t.test('the title fills the largest 4:3 area, the picture focused', async () => {
     await page.goto(server.url);
     assert.equal(await page.title(), 'KORVEL v1.5');
-    await page.waitForFunction(() => document.getElementById('screen').width === 320);
-    const style = await page.evaluate(() => {
-      const s = getComputedStyle(document.getElementById('screen'));
-      return {width: s.width, height: s.height, rendering: s.imageRendering, cursor: s.cursor};
-    });
-    // The page is 1400 x 1100: twice 640 x 480 is the largest that fits.
-    assert.deepEqual(style, {width: '1280px', height: '960px', rendering: 'pixelated', cursor: 'none'});
+    await screenShows(page, 'the title');
+    await assertFills(page);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).cursor), 'none');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     await waitForScreen(page, shots.title);
     assert.equal(await page.evaluate(() => window.korvelAudioContexts), 0, 'no sound before the first gesture');
   });
@@ -145,14 +218,14 @@ test('the web page runs KORVEL as korvel-replay does', async (t) => {
     await waitForScreen(page, shots.workbench);
   });
 
-  await t.test('the keys of the PC are the program\'s, not the browser\'s', async () => {
-    const url = page.url();
-    const focused = () => page.evaluate(() => document.activeElement.outerHTML);
-    const before = await focused();
-    for (const key of ['Tab', 'Backspace', 'F5', 'Alt+ArrowLeft']) await page.keyboard.press(key);
-    await sleep(300);
-    assert.equal(await focused(), before);
-    assert.equal(page.url(), url);
+  await t.test('each key goes where the key table says', async () => {
+    await page.evaluate(spyOnKeys);
+    for (const row of kKeyTable) {
+      const seen = await page.evaluate(dispatchKey, row);
+      const expected = {program: row.goesTo !== 'browser', prevented: row.goesTo === 'program'};
+      assert.deepEqual(seen, expected, `${row.key}${row.modifiers ? ` with ${row.modifiers}` : ''} on ${row.focus}`);
+    }
+    await page.locator('#screen').focus();
     await waitForScreen(page, shots.workbench);  // the workbench takes no notice of them
   });
 
@@ -165,7 +238,8 @@ test('the web page runs KORVEL as korvel-replay does', async (t) => {
       await page.mouse.up();
       await waitForScreen(page, shots.picks[k]);
       const canvas = await readCanvas(page);
-      assert.deepEqual([pixelAt(canvas, kCursorX, y), pixelAt(canvas, kCursorX + 1, y + 2)], [[0, 0, 0], [255, 255, 255]],
+      const at = (x, y) => pixelAt(canvas, shots.picks[k], x, y);
+      assert.deepEqual([at(kCursorX, y), at(kCursorX + 1, y + 2)], [[0, 0, 0], [255, 255, 255]],
                        `the cursor arrow is drawn at (${kCursorX}, ${y})`);
     }
     // Each pick rings the bell; the tones play to their end, and the audio then rests.
@@ -189,8 +263,8 @@ test('the web page runs KORVEL as korvel-replay does', async (t) => {
     await page.locator('#end').waitFor({state: 'visible', timeout: 10000});
     assert.equal(await page.locator('#end-line').textContent(), 'KORVEL has ended.');
     await page.locator('#again').click();
-    await page.waitForFunction(() => document.getElementById('screen').width === 320 &&
-                               document.getElementById('end').hidden, null, {timeout: 10000});
+    await screenShows(page, 'the title');
+    assert.ok(await page.locator('#end').isHidden());
   });
 
   assert.deepEqual(problems, []);
@@ -199,7 +273,7 @@ test('the web page runs KORVEL as korvel-replay does', async (t) => {
 // Every button by its name, the picture at 4:3 inside the page and clear of every button.
 async function assertLayout(page, viewport) {
   const picture = await page.locator('#screen').boundingBox();
-  assert.ok(Math.abs(picture.width * 3 - picture.height * 4) < 2, `the picture is 4:3: ${picture.width} x ${picture.height}`);
+  assert.ok(Math.abs(picture.width * 3 - picture.height * 4) <= 4, `the picture is 4:3: ${picture.width} x ${picture.height}`);
   assert.ok(picture.x >= 0 && picture.y >= 0 && picture.x + picture.width <= viewport.width + 0.5 &&
             picture.y + picture.height <= viewport.height + 0.5, 'the picture lies within the page');
   for (const name of kButtons) {
@@ -233,7 +307,7 @@ for (const viewport of kPhones) {
 
     await t.test('the picture fills the width or the height, the buttons beside or below it', async () => {
       await page.goto(server.url);
-      await page.waitForFunction(() => document.getElementById('screen').width === 320);
+      await screenShows(page, 'the title');
       const picture = await assertLayout(page, viewport);
       const upright = viewport.height > viewport.width;
       if (upright) assert.equal(picture.width, viewport.width);

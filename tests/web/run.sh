@@ -19,7 +19,7 @@ cd "$(dirname "$0")/../.."
 
 bash tools/build-web.sh
 [ -f build/default/CMakeCache.txt ] || cmake --preset default >/dev/null
-cmake --build --preset default --target korvel-replay -j "$(nproc)"
+cmake --build --preset default --target korvel-replay korvel-scale-shot -j 8
 
 cd tests/web
 if ! npm ls --silent playwright-core >/dev/null 2>&1; then

@@ -8,6 +8,7 @@ import {readIndexedPng} from './indexed_png.mjs';
 import {repo} from './support.mjs';
 
 const replayProgram = process.env.KORVEL_REPLAY || join(repo, 'build/default/host/korvel-replay');
+const scaleProgram = process.env.KORVEL_SCALE_SHOT || join(repo, 'build/default/tests/korvel-scale-shot');
 
 export const kCursorX = 85;  // where the workbench holds the cursor
 
@@ -37,20 +38,51 @@ export function replay(dir, script) {
 
 // A shot that `replay` wrote as NAME.png, with the test of its pixels that are compared.
 export function shot(dir, name, isStable) {
-  return {name, isStable, ...readIndexedPng(join(dir, `${name}.png`))};
+  const file = join(dir, `${name}.png`);
+  return {name, isStable, file, scaled: new Map(), ...readIndexedPng(file)};
 }
 
-// How many of the compared pixels of `canvas` (RGBA) differ from `shot`, and the first.
-export function differences(canvas, shot) {
-  if (canvas.width !== shot.width || canvas.height !== shot.height)
-    return {count: Infinity, first: `size ${canvas.width}x${canvas.height}, expected ${shot.width}x${shot.height}`};
-  let count = 0, first = '';
-  for (let y = 0; y < shot.height; ++y)
-    for (let x = 0; x < shot.width; ++x) {
-      if (!shot.isStable(x, y)) continue;
-      const i = (y * shot.width + x) * 4;
-      if (canvas.rgba.compare(shot.rgba, i, i + 3, i, i + 3) === 0) continue;
-      if (count++ === 0) first = `(${x}, ${y}) is ${[...canvas.rgba.subarray(i, i + 3)]}, expected ${[...shot.rgba.subarray(i, i + 3)]}`;
+// The shot scaled to width x height by the C++ scaler, as the page and the window scale the
+// screen, with the pixels to compare: those whose source pixel and its neighbours are stable.
+export function scaledShot(shot, width, height) {
+  const key = `${width}x${height}`;
+  if (!shot.scaled.has(key)) {
+    const rgba = execFileSync(scaleProgram, [shot.file, String(width), String(height)], {maxBuffer: width * height * 4 + 1});
+    const stable = new Uint8Array(shot.width * shot.height);
+    for (let y = 0; y < shot.height; ++y)
+      for (let x = 0; x < shot.width; ++x) {
+        let all = true;
+        for (let dy = -1; dy <= 1 && all; ++dy)
+          for (let dx = -1; dx <= 1 && all; ++dx) all = shot.isStable(Math.min(Math.max(x + dx, 0), shot.width - 1), Math.min(Math.max(y + dy, 0), shot.height - 1));
+        stable[y * shot.width + x] = all ? 1 : 0;
+      }
+    const compared = new Uint8Array(width * height);
+    for (let y = 0; y < height; ++y) {
+      const row = Math.floor((y * shot.height) / height) * shot.width;
+      for (let x = 0; x < width; ++x) compared[y * width + x] = stable[row + Math.floor((x * shot.width) / width)];
     }
+    shot.scaled.set(key, {width, height, rgba, compared});
+  }
+  return shot.scaled.get(key);
+}
+
+// Where the middle of the shot's pixel (x, y) lies on a canvas of width x height.
+export function canvasPixel(shot, canvas, x, y) {
+  return [Math.floor(((x + 0.5) * canvas.width) / shot.width), Math.floor(((y + 0.5) * canvas.height) / shot.height)];
+}
+
+// How many of the compared pixels of `canvas` (RGBA, any size) differ from `shot` scaled to
+// its size, and the first.
+export function differences(canvas, shot) {
+  const expected = scaledShot(shot, canvas.width, canvas.height);
+  let count = 0, first = '';
+  for (let i = 0; i < expected.compared.length; ++i) {
+    if (!expected.compared[i]) continue;
+    const at = i * 4;
+    if (canvas.rgba.compare(expected.rgba, at, at + 3, at, at + 3) === 0) continue;
+    if (count++ === 0)
+      first = `(${i % canvas.width}, ${Math.floor(i / canvas.width)}) of ${canvas.width}x${canvas.height} is ` +
+              `${[...canvas.rgba.subarray(at, at + 3)]}, expected ${[...expected.rgba.subarray(at, at + 3)]}`;
+  }
   return {count, first};
 }

@@ -1,0 +1,161 @@
+#include "host/web/screen_reading.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "app/message_line.h"
+#include "app/workbench_layout.h"
+#include "host/frame.h"
+#include "host/keys.h"
+#include "pc/fonts.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kCell = 8;  // every mode the program draws text in has 8x8 cells
+
+// The printable characters of the font by their dots, eight rows of eight bits; where two
+// share their dots, the first (a blank is character 32).
+const std::map<uint64_t, uint8_t>& CharactersByDots() {
+  static const std::map<uint64_t, uint8_t> characters = [] {
+    std::map<uint64_t, uint8_t> byDots;
+    for (int code = 32; code < 256; ++code) {
+      if (code == 127) continue;  // a picture, not a character
+      uint64_t dots = 0;
+      for (int y = 0; y < kCell; ++y) dots = dots << 8 | pc::kFont8x8[code][y];
+      byDots.emplace(dots, uint8_t(code));
+    }
+    return byDots;
+  }();
+  return characters;
+}
+
+struct CellReading {
+  std::optional<uint8_t> character;
+  int colour = -1;  // of its dots; -1 without any
+};
+
+// A cell is text when its dots are of one colour on black and make a glyph of the font.
+CellReading ReadCell(const pc::Video& video, int row, int column) {
+  const int x0 = (column - 1) * kCell, y0 = (row - 1) * kCell;
+  if (x0 < 0 || y0 < 0 || x0 + kCell > video.width() || y0 + kCell > video.height()) return {};
+  uint64_t dots = 0;
+  int colour = -1;
+  for (int y = 0; y < kCell; ++y)
+    for (int x = 0; x < kCell; ++x) {
+      const uint8_t c = video.Get(x0 + x, y0 + y);
+      dots <<= 1;
+      if (c == 0) continue;
+      if (colour >= 0 && colour != c) return {};
+      colour = c;
+      dots |= 1;
+    }
+  if (dots == ~uint64_t(0)) return {};  // a solid block is taken for a picture
+  const auto& characters = CharactersByDots();
+  const auto found = characters.find(dots);
+  if (found == characters.end()) return {};
+  return {found->second, colour};
+}
+
+bool HasWord(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The runs of readable cells of `row` from column `first` on that hold words.
+void AddRowLines(const pc::Video& video, int row, std::vector<std::string>& lines, int first = 1) {
+  const std::string text = ReadTextRow(video, row, first, video.width() / kCell);
+  for (size_t at = 0; at <= text.size();) {
+    const size_t end = std::min(text.find('\0', at), text.size());
+    if (const std::string run = Trimmed(text.substr(at, end - at)); HasWord(run)) lines.push_back(run);
+    at = end + 1;
+  }
+}
+
+// The line show's frame runs down the screen's left edge from its top-left pixel: the rows
+// below it are the farewell screen's words.
+int FirstRowBelowShow(const pc::Video& video) {
+  int bottom = 0;
+  while (bottom + 1 < video.height() && video.Get(0, bottom + 1) != 0) ++bottom;
+  return bottom / kCell + 2;
+}
+
+}  // namespace
+
+std::string ReadTextRow(const pc::Video& video, int row, int first, int last, char unreadable) {
+  std::string text;
+  for (int column = first; column <= last; ++column) {
+    const CellReading cell = ReadCell(video, row, column);
+    text += cell.character ? Cp437ToUtf8(*cell.character) : std::string(1, unreadable);
+  }
+  return text;
+}
+
+std::pair<int, int> MessageLineRows() { return {(app::kMessageRow - 1) * kCell, app::kMessageRow * kCell - 1}; }
+
+Screen ShownScreen(const pc::Video& video) {
+  switch (video.mode()) {
+    case pc::VideoMode::Graphics320x200:
+      return Screen::Title;
+    case pc::VideoMode::Graphics640x480:
+      if (ReadCell(video, app::kPromptRow, app::kActionColumn).colour == app::kLabelColour) return Screen::Workbench;
+      return video.Get(0, 0) != 0 ? Screen::Farewell : Screen::StartUp;
+    default:
+      return Screen::None;
+  }
+}
+
+std::vector<std::string> ReadoutLines(const pc::Video& video, Screen screen) {
+  std::vector<std::string> lines;
+  const int rows = video.height() / kCell;
+  switch (screen) {
+    case Screen::None:
+      break;
+    case Screen::Workbench:
+      for (int row = app::kFirstBandRow; row <= app::kToleranceRow; ++row)
+        AddRowLines(video, row, lines, app::kLongestLabelColumn);
+      AddRowLines(video, app::kPromptRow, lines);
+      break;
+    case Screen::Farewell:
+      for (int row = FirstRowBelowShow(video); row < app::kMessageRow; ++row) AddRowLines(video, row, lines);
+      break;
+    case Screen::Title:
+    case Screen::StartUp:
+      for (int row = 1; row <= rows; ++row) AddRowLines(video, row, lines);
+      break;
+  }
+  return lines;
+}
+
+std::vector<ColourEntry> ReadColourList(const pc::Video& video) {
+  std::vector<ColourEntry> entries;
+  if (video.mode() != pc::VideoMode::Graphics640x480) return entries;
+  for (int entry = 1; entry <= app::kColourEntries; ++entry) {
+    const int row = app::NameRow(entry);
+    std::string name = ReadTextRow(video, row, app::kEntryNameColumn, app::kEntryLabelColumn - 1, ' ');
+    name = Trimmed(name.substr(0, name.find('-')));
+    const pc::Levels level = video.palette()[video.Get(app::kSwatchLeft, app::SwatchTop(entry))];
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", LevelTo8Bit(level.r), LevelTo8Bit(level.g),
+                  LevelTo8Bit(level.b));
+    entries.push_back({name, colour});
+  }
+  return entries;
+}
+
+PixelPoint SwatchPickPoint(int entry) {
+  return {(app::kSwatchLeft + app::kSwatchRight) / 2 + app::kPickOffset,
+          (app::SwatchTop(entry) + app::SwatchBottom(entry)) / 2 + app::kPickOffset};
+}
+
+}  // namespace host

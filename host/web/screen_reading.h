@@ -1,0 +1,47 @@
+#pragma once
+// What the program has put on its screen, read back from video memory as a user reads it:
+// each 8x8 cell matched against the PC's font, which screen that makes, the lines the page's
+// readout shows, and the workbench's colour list.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pc/video.h"
+
+namespace host {
+
+enum class Screen { None = 0, Title = 1, StartUp = 2, Workbench = 3, Farewell = 4 };
+
+// The characters of text row `row`, columns `first` to `last` (all from 1), in UTF-8: a cell
+// that holds one glyph of the 8x8 font in one colour on black reads as that character, a
+// black cell as a blank, and any other cell (a picture, a frame) as `unreadable`.
+std::string ReadTextRow(const pc::Video& video, int row, int first, int last, char unreadable = '\0');
+
+// The pixel rows, first and last, of the moving message line's text.
+std::pair<int, int> MessageLineRows();
+
+// Which screen the program shows, told by its mode and layout.
+Screen ShownScreen(const pc::Video& video);
+
+// The screen's words, a line each, top to bottom: the runs of readable cells of each row that
+// hold a letter or a digit, blanks trimmed. On the workbench the result lines and the current
+// action; on the farewell screen the rows below the line show; the moving message line never.
+std::vector<std::string> ReadoutLines(const pc::Video& video, Screen screen);
+
+// The workbench's colour list, entry by entry: its name as the list prints it, without the
+// dash, and its swatch's colour as "#rrggbb".
+struct ColourEntry {
+  std::string name, colour;
+  bool operator==(const ColourEntry&) const = default;
+};
+std::vector<ColourEntry> ReadColourList(const pc::Video& video);
+
+// Where the cursor goes to pick colour list entry `entry` (from 1): the middle of its swatch
+// under the point that the workbench reads.
+struct PixelPoint {
+  int x = 0, y = 0;
+};
+PixelPoint SwatchPickPoint(int entry);
+
+}  // namespace host
