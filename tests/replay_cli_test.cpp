@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -307,6 +308,36 @@ TEST_F(ReplayCli, RunningOutOfMemoryEndsWithAMessage) {
 }  // namespace
 
 namespace {
+
+// On a terminal, a run that takes over a second says on standard error how far it has come,
+// steps aside for the log's lines when they go to the same terminal, and erases its line at
+// the end; without a terminal it says nothing. The log and the film stay the same. The
+// script comes through a pipe that stays open for 1.5 s, so the run starts late.
+TEST_F(ReplayCli, ALongRunShowsItsProgressOnATerminalOnly) {
+  const std::string slowScript = "(sleep 1.5; printf 'wait 5s\\n') | " + kReplay + " --gif ";
+  const Result plain = RunShell(slowScript + "plain.gif - > plain.log");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.err, "") << "no terminal, no progress";
+
+  const std::string line =
+      R"(\rkorvel-replay: machine time \d+\.\d s of 5\.0 s \(\d+%\), \d+ frames, \d+\.\d MB\x1b\[K)";
+  const std::string erased = R"(\r\x1b\[K)";
+  const struct {
+    std::string log, shown;  // where the log goes, and what the terminal shows (a pattern)
+  } cases[] = {
+      {"> terminal.log", "(" + line + ")+" + erased},
+      {"", "(" + line + ")+" + erased + R"(0\.000201 mode 13h 320x200 256 colours\r\n[^\x1b]*running\r\n)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.log);
+    // script(1) runs the command on a pseudo-terminal and copies what it shows to its output.
+    const Result shown = RunShell("script -qec \"" + slowScript + "terminal.gif - " + c.log + "\" /dev/null");
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_TRUE(std::regex_match(shown.out, std::regex(c.shown))) << shown.out;
+    EXPECT_EQ(ReadFile(dir_ / "terminal.gif"), ReadFile(dir_ / "plain.gif"));
+  }
+  EXPECT_EQ(ReadFile(dir_ / "terminal.log"), ReadFile(dir_ / "plain.log"));
+}
 
 // A shot replaces a new or regular file whole, or the file a link leads to, through a
 // temporary file of its own; anything else is refused before the run and left as it was.

@@ -15,6 +15,7 @@
 // however long the run.
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,8 @@ class GifMovie {
   void Finish(const pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles end);
 
   int64_t images() const { return images_; }  // the images written so far
+  // The bytes of the file written so far, until it is finished.
+  int64_t bytes() const { return gif_ ? std::ftell(out_->stream()) : 0; }
 
  private:
   // The screen as shown: the mode's pixels in 32 bits, the cursor drawn over them.

@@ -15,10 +15,12 @@ pc::Cycles HeadlessHost::Reach(pc::Cycles now) {
     if (movie_) movie_->LookBefore(machine()->video, machine()->mouse, next_->at);
     Apply(*next_);
   }
+  if (watcher_.reached) watcher_.reached(now);
   const pc::Cycles look = movie_ ? movie_->Look(machine()->video, machine()->mouse, now) : pc::kForever;
-  if (next_) return std::min(look, next_->at);
+  const pc::Cycles watch = watcher_.every == pc::kForever ? pc::kForever : now + watcher_.every;
+  if (next_) return std::min({look, watch, next_->at});
   if (now >= script_.now()) throw pc::HostStop{0};  // after the last command, now() is the end
-  return std::min(look, script_.now());
+  return std::min({look, watch, script_.now()});
 }
 
 void HeadlessHost::Ended(pc::Pc& pc) {
@@ -76,6 +78,7 @@ void HeadlessHost::DisplayChanged(pc::Cycles now, const char* what) { LogLine(no
 void HeadlessHost::LogLine(pc::Cycles now, const std::string& what) {
   char time[32];
   std::snprintf(time, sizeof time, "%.6f ", pc::CyclesToSeconds(now));
+  if (watcher_.beforeLogLine) watcher_.beforeLogLine();
   log_ << time << what << '\n';
   if (!log_) throw LogError(std::string("cannot write the log: ") + std::strerror(errno));
 }

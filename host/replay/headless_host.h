@@ -34,6 +34,17 @@ class HeadlessHost : public HostCore {
 
   // Films the run into `movie` as it goes.
   void Film(GifMovie* movie) { movie_ = movie; }
+  const GifMovie* movie() const { return movie_; }
+
+  // Someone watching the run as it goes, such as a progress line: told the machine time
+  // whenever the run calls the host and at least every `every` of machine time, and told
+  // before each line of the log. The run goes the same way watched or not.
+  struct Watcher {
+    std::function<void(pc::Cycles now)> reached;
+    std::function<void()> beforeLogLine;
+    pc::Cycles every = pc::kForever;
+  };
+  void Watch(Watcher watcher) { watcher_ = std::move(watcher); }
 
   pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;
@@ -51,6 +62,7 @@ class HeadlessHost : public HostCore {
   ShotTaker shoot_;
   std::optional<ScriptCommand> next_;  // the next script command to apply
   GifMovie* movie_ = nullptr;
+  Watcher watcher_;
 };
 
 // The log could not be written.

@@ -24,6 +24,7 @@
 #include "host/geometry.h"
 #include "host/replay/gif_movie.h"
 #include "host/replay/headless_host.h"
+#include "host/replay/progress.h"
 #include "host/script/script_file.h"
 
 namespace {
@@ -73,14 +74,29 @@ std::string TakeScale(std::string_view text, int& scale) {
          std::string(text) + "'";
 }
 
+// A progress line goes to standard error when a person watches it there.
+bool ShowsProgress() { return ::isatty(STDERR_FILENO) == 1; }
+
+// The progress line follows the run, and steps aside for each line of the log, which may
+// go to the same terminal.
+void WatchWithProgress(host::HeadlessHost& headless, host::Progress& progress) {
+  headless.Watch(
+      {.reached = [&headless, &progress](
+                      pc::Cycles now) { progress.Reached(now, headless.movie(), host::Progress::Clock::now()); },
+       .beforeLogLine = [&progress] { progress.Erase(); },
+       .every = host::Progress::kAskEvery});
+}
+
 // Checks the whole script, then runs it, reading it a second time.
 // The command line's clock, when it gives one, goes before the script's.
 int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string& scriptPath,
            const MovieRequest& movieRequest) {
   try {
+    const auto start = host::Progress::Clock::now();
     host::ScriptFile file(scriptPath);
     std::istream in(&file);
-    const host::ScriptMachine machine = host::CheckScript(in, file.name()).machine;
+    const host::ScriptSummary summary = host::CheckScript(in, file.name());
+    const host::ScriptMachine& machine = summary.machine;
     if (const std::optional<int> start = clock ? clock : machine.startTimeOfDay) config.startTimeOfDay = *start;
     if (machine.noMouse) config.mouseInstalled = false;
     file.Rewind();
@@ -89,7 +105,10 @@ int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string
     host::HeadlessHost headless(reader, std::cout, host::WriteShot);
     std::optional<host::GifMovie> movie;
     if (!movieRequest.file.empty()) headless.Film(&movie.emplace(movieRequest.file, movieRequest.scale));
+    std::optional<host::Progress> progress;
+    if (ShowsProgress()) WatchWithProgress(headless, progress.emplace(stderr, summary.end, start));
     const pc::RunResult result = headless.Run(config, app::KorvelMain);
+    if (progress) progress->Erase();
     if (result.end == pc::RunResult::End::HostFailed) return Fail(result.message);  // a shot, the movie or the log
     const host::HeadlessHost::Unreached unreached = headless.ReadUnreached();
     std::cout << host::LastLogLine(result) << "\n" << std::flush;
