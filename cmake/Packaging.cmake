@@ -20,6 +20,10 @@ add_custom_target(korvel_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
+# One package: the one built as Debian builds its own, which lintian finds nothing in.
+if(NOT KORVEL_DEBIAN_PACKAGE)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/RefuseUncheckedPackage.cmake)
+endif()
 set(CPACK_PACKAGE_NAME korvel)
 set(CPACK_PACKAGE_VENDOR "KORVEL developers")
 # The project has no public mail address yet (the package's lintian override says so).

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# tools/check-deb.sh: builds the Debian package with CPack in build/deb and checks it: its
+# tools/check-deb.sh: builds the Debian package with the deb preset in build/deb and checks it: its
 # files (both programs, their manual pages, the desktop entry, the icon, the AppStream
 # metadata, the copyright and change log), its declared dependencies, that lintian,
 # desktop-file-validate and appstreamcli find nothing to report (not even lintian's
@@ -12,17 +12,12 @@ cd "$(dirname "$0")/.."
 dir=build/deb
 fail() { echo "check-deb: $*" >&2; exit 1; }
 
-# Built as Debian builds its own packages: its compiler flags (optimisation and hardening)
-# in place of the build type's, and stripped as its packaging tools strip.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-compile_flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=OFF \
-  -DCMAKE_C_FLAGS="$compile_flags" -DCMAKE_CXX_FLAGS="$compile_flags" \
-  -DCMAKE_C_FLAGS_RELEASE=-DNDEBUG -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" -DCMAKE_STRIP="$PWD/tools/strip-like-debian.sh" >/dev/null
-cmake --build "$dir" -j "$(nproc)" > "$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; fail "the build failed"; }
+# The deb preset builds it as Debian builds its own packages: its compiler flags (optimisation
+# and hardening) in place of the build type's, and stripped as its packaging tools strip.
+cmake --preset deb >/dev/null
+cmake --build --preset deb -j "$(nproc)" > "$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; fail "the build failed"; }
 rm -f "$dir"/korvel_*.deb
-(cd "$dir" && cpack -G DEB > cpack.log 2>&1) || { cat "$dir/cpack.log" >&2; fail "cpack failed"; }
+cpack --preset deb > "$dir/cpack.log" 2>&1 || { cat "$dir/cpack.log" >&2; fail "cpack failed"; }
 deb=$(ls "$dir"/korvel_*.deb)
 echo "check-deb: built $deb ($(grep -c 'warning:' "$dir/build.log" || true) compiler warnings in what was compiled, see $dir/build.log)"
 
