@@ -287,17 +287,19 @@ var korvelPage = (function () {
       button.dataset.entry = String(i + 1);
       button.style.borderColor = colour;
       button.style.background = colour;
-      button.style.color = brightness(colour) > 0.45 ? '#000' : '#fff';
+      button.style.color = legibleOn(colour);
     });
   }
 
-  // The relative luminance of "#rrggbb", 0 to 1, for a legible name on the colour.
-  function brightness(colour) {
+  // Black or white, whichever stands out more on "#rrggbb" (by the contrast ratio of their
+  // relative luminances, as WCAG reckons it).
+  function legibleOn(colour) {
     const linear = [1, 3, 5].map((at) => {
       const c = parseInt(colour.slice(at, at + 2), 16) / 255;
       return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
     });
-    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+    const luminance = 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+    return (luminance + 0.05) / 0.05 > 1.05 / (luminance + 0.05) ? '#000' : '#fff';
   }
 
   // --- When the program cannot start ---------------------------------------------------

@@ -187,6 +187,42 @@ async function withServer(t, root) {
   return server;
 }
 
+// The readout after Yellow, Violet, Red, Gold, as the workbench prints it.
+const kReading = ['1st Significant Color = Yellow (4)', '2nd Significant Color = Violet (7)',
+                  'Multiplier Color = Red (X 100)', 'Tolerance Color = Gold', 'Resistor Value = 4700\u03a9',
+                  'Tolerance Rating = \u00b1 5%',
+                  'Current action--->Press right button to check value of another resistor'];
+
+// Notes every line that the readout's live region shows, by its place, in korvelReadout.
+function noteReadoutChanges() {
+  const readout = document.getElementById('readout');
+  window.korvelReadout = [...readout.children].map((line) => [line.textContent]);
+  new MutationObserver(() => {
+    [...readout.children].forEach((line, i) => {
+      const seen = (window.korvelReadout[i] ||= []);
+      if (seen.at(-1) !== line.textContent) seen.push(line.textContent);
+    });
+  }).observe(readout, {subtree: true, childList: true, characterData: true});
+}
+
+// The live region shows `lines` once the screen does, and each of its lines was written once
+// for each change of its words: the four result lines of the bands, the value and the
+// tolerance once each, the action once a pick.
+async function assertReadout(page, lines) {
+  await page.waitForFunction((expected) => document.getElementById('readout').innerText.split('\n').filter(Boolean).join('\n') ===
+                             expected.join('\n'), lines, {timeout: 5000});
+  const written = await page.evaluate(() => {
+    const readout = document.getElementById('readout');
+    return {politely: readout.ariaLive, changes: window.korvelReadout};
+  });
+  assert.equal(written.politely, 'polite');
+  assert.deepEqual(written.changes.slice(0, 6).map((line) => line.length), Array(6).fill(2),
+                   `each result line from its label to its reading, once: ${JSON.stringify(written.changes)}`);
+  assert.deepEqual(written.changes[6].slice(1).map((line) => line.split('--->')[1]),
+                   ['Click left button on color of second band', 'Click left button on color of third band',
+                    'Click left button on color of fourth band', 'Press right button to check value of another resistor']);
+}
+
 test('the web page runs KORVEL as korvel-replay does', async (t) => {
   const shots = withShots(t);
   const server = await withServer(t);
@@ -211,6 +247,25 @@ test('the web page runs KORVEL as korvel-replay does', async (t) => {
     assert.equal(await page.getByRole('button', {name: 'New resistor'}).isVisible(), false);
   });
 
+  await t.test('Tab walks from the picture through the buttons and back, with a focus ring', async () => {
+    await page.locator('#screen').focus();
+    const walked = [];
+    for (let i = 0; i < 6 && walked.at(-1) !== 'picture'; ++i) {
+      await page.keyboard.press('Tab');
+      walked.push(await page.evaluate(() => {
+        const focus = document.activeElement;
+        return focus.id === 'screen' ? 'picture' : focus.tagName === 'BUTTON' ? focus.textContent : focus.tagName;
+      }));
+    }
+    assert.deepEqual(walked.filter((name) => name !== 'BODY'), ['Buttons', 'Readout', 'picture']);
+    const ring = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      return canvas.matches(':focus-visible') && getComputedStyle(canvas).outlineStyle;
+    });
+    assert.equal(ring, 'solid');
+    await waitForScreen(page, shots.title);  // Tab did not start the program
+  });
+
   await t.test('after a click beside the canvas a key still leads to the workbench', async () => {
     const box = await page.locator('#screen').boundingBox();
     await page.mouse.click(box.x / 2, box.y + box.height / 2);
@@ -230,6 +285,7 @@ test('the web page runs KORVEL as korvel-replay does', async (t) => {
   });
 
   await t.test('four clicks read the resistor', async () => {
+    await page.evaluate(noteReadoutChanges);
     for (const [k, name] of kPicks.entries()) {
       const y = cursorRowOf(kEntries[name]);
       const point = await pagePoint(page, 300, y);  // the driver holds the cursor at x 85
@@ -242,6 +298,7 @@ test('the web page runs KORVEL as korvel-replay does', async (t) => {
       assert.deepEqual([at(kCursorX, y), at(kCursorX + 1, y + 2)], [[0, 0, 0], [255, 255, 255]],
                        `the cursor arrow is drawn at (${kCursorX}, ${y})`);
     }
+    await assertReadout(page, kReading);
     // Each pick rings the bell; the tones play to their end, and the audio then rests.
     assert.deepEqual(await page.evaluate(() => window.korvelTones), Array(4).fill({type: 'square', frequency: 850}));
     await page.waitForFunction(() => window.korvelTonesEnded === 4 && window.korvelAudio.state === 'suspended', null,
@@ -372,6 +429,168 @@ for (const viewport of kPhones) {
     assert.deepEqual(problems, []);
   });
 }
+
+// The four sizes of the even-pixels test, each with the picture it must show in CSS pixels.
+const kSizes = [
+  {device: {viewport: {width: 1920, height: 1080}}, picture: [1440, 1080]},
+  {device: {viewport: {width: 1366, height: 768}, deviceScaleFactor: 1.25}, picture: [1024, 768]},
+  {device: {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true}, picture: [412, 309]},
+  {device: {viewport: {width: 844, height: 390}, deviceScaleFactor: 3, hasTouch: true, isMobile: true}, picture: [520, 390]},
+];
+
+for (const {device, picture} of kSizes) {
+  const {width, height} = device.viewport, ratio = device.deviceScaleFactor || 1;
+  test(`at ${width} x ${height}, ratio ${ratio}, the canvas holds the C++ scaler's picture of the screen`, async (t) => {
+    const shots = withShots(t);
+    const server = await withServer(t);
+    const {page, problems} = await openPage(t, device);
+    await page.goto(server.url);
+    await screenShows(page, 'the title');
+    const fills = await assertFills(page);
+    assert.ok(Math.abs(fills.picture.width - picture[0]) <= 1 && Math.abs(fills.picture.height - picture[1]) <= 1,
+              `the picture is ${fills.picture.width} x ${fills.picture.height}, expected ${picture}`);
+    await waitForScreen(page, shots.title);
+    await page.keyboard.press('x');
+    await waitForScreen(page, shots.workbench);
+    assert.deepEqual(problems, []);
+  });
+}
+
+// The colour list of the workbench, with the first band's reading that each entry gives, or
+// for those that name no digit the fourth band's.
+const kColours = [
+  ['Black', '(0)'], ['Brown', '(1)'], ['Red', '(2)'], ['Orange', '(3)'], ['Yellow', '(4)'], ['Green', '(5)'],
+  ['Blue', '(6)'], ['Violet', '(7)'], ['Gray', '(8)'], ['White', '(9)'], ['Gold', 'Gold'], ['Silver', 'Silver'],
+  ['None', 'No Color'],
+];
+
+test('on a 412 x 915 phone at ratio 2.625, a whole run by the colour buttons alone', async (t) => {
+  const shots = withShots(t);
+  const server = await withServer(t);
+  const {page, problems} = await openPage(t, kSizes[2].device);
+  const button = (name) => page.getByRole('button', {name, exact: true});
+
+  await t.test('the colour buttons wait, disabled, for the workbench', async () => {
+    await page.goto(server.url);
+    await screenShows(page, 'the title');
+    assert.equal(await page.locator('#colours button').count(), 0);
+    await button('Start').tap();
+    await screenShows(page, 'the workbench');
+    await waitForScreen(page, shots.workbench);
+    assert.deepEqual(await page.locator('#colours button').allTextContents(), kColours.map(([name]) => name));
+    for (const box of await Promise.all((await page.locator('#colours button').all()).map((b) => b.boundingBox())))
+      assert.ok(box.width >= 44 && box.height >= 44, `a colour button of ${box.width} x ${box.height} CSS pixels`);
+  });
+
+  await t.test('the readout stands under the picture in large type', async () => {
+    const {picture, readout, size} = await page.evaluate(() => ({
+      picture: document.getElementById('screen').getBoundingClientRect().toJSON(),
+      readout: document.getElementById('readout').getBoundingClientRect().toJSON(),
+      size: parseFloat(getComputedStyle(document.querySelector('#readout p')).fontSize),
+    }));
+    assert.ok(readout.top >= picture.bottom && readout.bottom <= 915 && readout.width > 300, JSON.stringify(readout));
+    assert.ok(size >= 16, `type of ${size} CSS pixels`);
+  });
+
+  await t.test('the accessibility tree names the picture and every button', async () => {
+    const tree = await page.locator('body').ariaSnapshot();
+    assert.match(tree, /img "KORVEL'{1,2}s screen: the workbench"/);  // the quote doubled in the snapshot's YAML
+    for (const name of [...kColours.map(([colour]) => colour), ...kButtons])
+      assert.ok(tree.includes(`button "${name}"`), `the button ${name} in ${tree}`);
+  });
+
+  await t.test('Yellow, Violet, Red, Gold read the resistor as a click on each swatch does', async () => {
+    await page.evaluate(noteReadoutChanges);
+    for (const [k, name] of kPicks.entries()) {
+      await button(name).tap();
+      await waitForScreen(page, shots.picks[k]);
+    }
+    await assertReadout(page, kReading);
+  });
+
+  await t.test('every colour button picks its own entry', async () => {
+    const first = () => page.locator('#readout p').first();
+    for (const [name, reading] of kColours.slice(0, 10)) {
+      await button('New resistor').tap();
+      await page.waitForFunction(() => document.querySelector('#readout p').textContent === '1st Significant Color =');
+      await button(name).tap();
+      await page.waitForFunction((text) => document.querySelector('#readout p').textContent === text,
+                                 `1st Significant Color = ${name} ${reading}`, {timeout: 5000});
+    }
+    for (const [name, reading] of kColours.slice(10)) {
+      await button('New resistor').tap();
+      await page.waitForFunction(() => document.querySelector('#readout p').textContent === '1st Significant Color =');
+      // Each band read before the next tap, as a user would see it.
+      for (const [band, colour] of ['Brown', 'Black', 'Orange'].entries()) {
+        await button(colour).tap();
+        await page.waitForFunction((b) => !document.querySelectorAll('#readout p')[b].textContent.endsWith('='), band);
+      }
+      await button(name).tap();
+      await page.waitForFunction((text) => document.querySelectorAll('#readout p')[3].textContent === text,
+                                 `Tolerance Color = ${reading}`, {timeout: 5000});
+    }
+    assert.ok(await first().isVisible());
+  });
+
+  await t.test('off the workbench the colour buttons are disabled', async () => {
+    await button('Quit').tap();
+    await waitForScreen(page, shots.farewell);
+    await screenShows(page, 'the farewell');
+    for (const colour of await page.locator('#colours button').all()) assert.ok(await colour.isDisabled());
+  });
+
+  assert.deepEqual(problems, []);
+});
+
+// axe-core's findings of impact serious or critical on the page as it is.
+async function seriousViolations(page) {
+  await page.addScriptTag({path: join(repo, 'tests/web/node_modules/axe-core/axe.min.js')});
+  const results = await page.evaluate(() => window.axe.run(document));
+  return results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`);
+}
+
+test('at 1920 x 1080, a whole run by the keyboard alone, and axe-core finds nothing serious', async (t) => {
+  const shots = withShots(t);
+  const server = await withServer(t);
+  const {page, problems} = await openPage(t, kSizes[0].device);
+  const focused = () => page.evaluate(() => document.activeElement.textContent);
+  // Tabs on until the button named `name` has the focus, then presses Enter.
+  const press = async (name) => {
+    for (let i = 0; i < 40 && (await focused()) !== name; ++i) await page.keyboard.press('Tab');
+    assert.equal(await focused(), name);
+    await page.keyboard.press('Enter');
+  };
+
+  await page.goto(server.url);
+  await screenShows(page, 'the title');
+  await waitForScreen(page, shots.title);
+  assert.deepEqual(await seriousViolations(page), [], 'on the title');
+  await press('Buttons');
+  await press('Start');
+  await waitForScreen(page, shots.workbench);
+  for (const [k, name] of kPicks.entries()) {
+    await press(name);
+    await waitForScreen(page, shots.picks[k]);
+  }
+  assert.deepEqual(await seriousViolations(page), [], 'on the workbench');
+  await press('Quit');
+  await waitForScreen(page, shots.farewell);
+  assert.deepEqual(await seriousViolations(page), [], 'on the farewell screen');
+  await press('Quit');
+  await page.locator('#end').waitFor({state: 'visible', timeout: 10000});
+  assert.deepEqual(problems, []);
+});
+
+test('opened from disk, the page says why it cannot start and how to serve it', async (t) => {
+  const {page} = await openPage(t);
+  await page.goto(`file://${join(site, 'index.html')}`);
+  const problem = page.locator('#problem');
+  await problem.waitFor({state: 'visible', timeout: 10000});
+  const text = await problem.textContent();
+  assert.match(text, /opened on disk/);
+  assert.ok(text.includes('python3 -m http.server -d build/web/site'), text);
+});
 
 // Keeps the page's files in a fresh copy, served on a server of its own.
 function siteCopy(t) {

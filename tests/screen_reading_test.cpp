@@ -1,0 +1,96 @@
+// The page's reading of the screen: which screen the program shows, its words as a user reads
+// them (the moving message line left out), and the workbench's colour list.
+#include "host/web/screen_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/replay_run.h"
+
+namespace {
+
+using host::Screen;
+using testing_support::Frame;
+using testing_support::RunScript;
+
+// Video memory holding what a shot saw.
+pc::Video VideoOf(const Frame& frame) {
+  pc::Video video;
+  video.SetMode(frame.width == 320 ? pc::VideoMode::Graphics320x200 : pc::VideoMode::Graphics640x480);
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) video.Set(x, y, frame.at(x, y));
+  return video;
+}
+
+// Yellow, Violet, Red and Gold picked in the middle of their swatches, then Q.
+constexpr const char* kReading =
+    "wait 1s\nshot title\nkey x\nwait 500ms\nshot start\nwait 2s\nshot workbench\n"
+    "mouse 85 141\nclick left\nwait 300ms\nmouse 85 189\nclick left\nwait 300ms\n"
+    "mouse 85 109\nclick left\nwait 300ms\nmouse 85 237\nclick left\nwait 300ms\nshot reading\n"
+    "key q\nwait 2s\nshot farewell\n";
+
+class ScreenReading : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { run_ = new testing_support::ReplayRun(RunScript(kReading)); }
+  static void TearDownTestSuite() { delete run_; }
+  static pc::Video Shot(const std::string& name) { return VideoOf(run_->shot(name)); }
+  static testing_support::ReplayRun* run_;
+};
+
+testing_support::ReplayRun* ScreenReading::run_ = nullptr;
+
+TEST_F(ScreenReading, TellsEachScreen) {
+  EXPECT_EQ(host::ShownScreen(pc::Video()), Screen::None);
+  const std::pair<const char*, Screen> cases[] = {{"title", Screen::Title},
+                                                  {"start", Screen::StartUp},
+                                                  {"workbench", Screen::Workbench},
+                                                  {"reading", Screen::Workbench},
+                                                  {"farewell", Screen::Farewell}};
+  for (const auto& [shot, screen] : cases) EXPECT_EQ(host::ShownScreen(Shot(shot)), screen) << shot;
+}
+
+TEST_F(ScreenReading, ReadsTheResultLinesAndTheActionOfAReading) {
+  const pc::Video video = Shot("reading");
+  EXPECT_EQ(host::ReadoutLines(video, Screen::Workbench),
+            (std::vector<std::string>{"1st Significant Color = Yellow (4)", "2nd Significant Color = Violet (7)",
+                                      "Multiplier Color = Red (X 100)", "Tolerance Color = Gold",
+                                      "Resistor Value = 4700\u03a9", "Tolerance Rating = \u00b1 5%",
+                                      "Current action--->Press right button to check value of another resistor"}));
+}
+
+TEST_F(ScreenReading, ReadsTheWordsOfTheOtherScreens) {
+  const std::vector<std::string> title = host::ReadoutLines(Shot("title"), Screen::Title);
+  ASSERT_EQ(title.size(), 3u);  // the notice line, then these two over the tunnel
+  EXPECT_EQ(title[1], "K O R V E L v1.5");
+  EXPECT_EQ(title[2], "Press any key to continue");
+  EXPECT_EQ(host::ReadoutLines(Shot("start"), Screen::StartUp),
+            std::vector<std::string>{"A mouse with 2 buttons was detected."});
+  // The line show above and the message line below are left out. The inner frame's right edge
+  // runs through the cell of the thanks' full stop, which then reads as no character.
+  EXPECT_EQ(
+      host::ReadoutLines(Shot("farewell"), Screen::Farewell),
+      (std::vector<std::string>{"\"M I R A D E N  F A N T A S Y\"", "Thanks for using KORVEL, hope you enjoyed it",
+                                "Please support your local BBS...DONATE!!",
+                                "Press [Q] to quit, [C] to clear display, [S] for slower, [F] for faster",
+                                "(or just watch the show for awhile)"}));
+}
+
+TEST_F(ScreenReading, CellsThatAreNoTextReadAsTheMarkGiven) {
+  // Row 25 of the workbench: the frames at both edges, the label from column 20.
+  const std::string row = host::ReadTextRow(Shot("workbench"), 25, 1, 45, '#');
+  EXPECT_EQ(row.front(), '#');
+  EXPECT_EQ(row.substr(19), "1st Significant Color =   ");
+}
+
+TEST_F(ScreenReading, ReadsTheColourListWithItsSwatches) {
+  const std::vector<host::ColourEntry> expected = {
+      {"Black", "#000000"}, {"Brown", "#aa5500"},  {"Red", "#aa0000"},    {"Orange", "#ff5555"}, {"Yellow", "#ffff55"},
+      {"Green", "#00aa00"}, {"Blue", "#0000aa"},   {"Violet", "#aa00aa"}, {"Gray", "#555555"},   {"White", "#ffffff"},
+      {"Gold", "#ffff55"},  {"Silver", "#aaaaaa"}, {"None", "#55ffff"}};
+  EXPECT_EQ(host::ReadColourList(Shot("workbench")), expected);
+  EXPECT_TRUE(host::ReadColourList(Shot("title")).empty());
+}
+
+}  // namespace
