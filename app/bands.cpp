@@ -73,7 +73,7 @@ const Row* FindRow(const Row (&rows)[N], Matches matches) {
 }
 
 // Black is named in white, so that it shows on the black background.
-void SetNameColour() { screen::SetTextColour(vars.pickedColour == 0 ? 15 : vars.pickedColour); }
+void SetNameColour() { screen::SetTextColour(vars.pickedColour == 0 ? int16_t(15) : vars.pickedColour); }
 
 // The result line of the band being picked.
 void LocateBandResult() {

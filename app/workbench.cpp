@@ -90,8 +90,11 @@ void DrawResistorPicture() {
   screen::DrawLine(225, 150, 450, 150, kOutlineColour);
   DrawBandArc(450);
   screen::RunDrawMacro("c6bm464,125r37d2l37u1r37");
-  for (int16_t x : {235, 255, 265, 285, 295, 315, 415, 435}) DrawBandArc(x);
-  for (int16_t x : {240, 270, 300, 340, 450}) screen::FloodFill(x, 125, 9, kOutlineColour);
+  // The picture's inner arcs, then its areas filled from a point of each on pixel row 125.
+  constexpr int16_t kArcColumns[] = {235, 255, 265, 285, 295, 315, 415, 435};
+  constexpr int16_t kFillColumns[] = {240, 270, 300, 340, 450};
+  for (const int16_t x : kArcColumns) DrawBandArc(x);
+  for (const int16_t x : kFillColumns) screen::FloodFill(x, 125, 9, kOutlineColour);
 }
 
 // Each label ends at column 42, before the result column.

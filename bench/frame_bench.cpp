@@ -36,7 +36,7 @@ pc::MouseDriver ShownCursor() {
 // Each pass rewrites the rows `rows` (first, last pairs; none for a whole redraw) and shows
 // them in a window of windowWidth x windowHeight.
 void ShowFrames(benchmark::State& state, pc::VideoMode mode, int windowWidth, int windowHeight,
-                std::vector<std::pair<int, int>> rows) {
+                const std::vector<std::pair<int, int>>& rows) {
   pc::Video video = BusyScreen(mode);
   const pc::MouseDriver mouse = ShownCursor();
   host::ComposedScreen screen;

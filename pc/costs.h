@@ -15,7 +15,6 @@ enum class Work {
 constexpr Cycles CostOf(Work work) {
   switch (work) {
     case Work::ServiceCall:
-      return 240;  // about 0.20 ms
     case Work::MouseRequest:
       return 240;  // about 0.20 ms
     case Work::DelayIteration:

@@ -235,7 +235,7 @@ void FloodFill(Int16Arg x, Int16Arg y, Int16Arg fillColour, Int16Arg borderColou
 int16_t ReadPixel(int16_t x, int16_t y) {
   ChargeService();
   const pc::Video& video = pc::Current().video;
-  return video.Contains(x, y) ? video.Get(x, y) : int16_t(-1);
+  return video.Contains(x, y) ? int16_t(video.Get(x, y)) : int16_t(-1);
 }
 
 }  // namespace screen

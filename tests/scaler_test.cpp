@@ -86,8 +86,11 @@ TEST(Scaler, PictureIsTheLargest4By3AreaOrWholeMultiplesCentred) {
         << host::SizeText(c.window) << " for " << host::SizeText(c.source) << (c.whole ? " whole" : "");
 }
 
+// A pixel a letter or two, so that the expected pictures below read as pictures.
+// NOLINTBEGIN(readability-identifier-naming)
 constexpr Pixel32 A = 0xFF000000, B = 0xFF0000FE, C = 0xFFFE0000, D = 0xFF00FE00;
 constexpr Pixel32 AB = 0xFF00007F, CD = 0xFF7F7F00, AC = 0xFF7F0000, BD = 0xFF007F7F, ABCD = 0xFF404040, _ = 0;
+// NOLINTEND(readability-identifier-naming)
 
 // A 2x2 source over a 5x3 picture placed at (1, 1) of a 7x5 output: the middle column and
 // row are blends, the corner where they cross the blend of the blends.
