@@ -70,7 +70,7 @@ echo "Xvfb 1920x1080x24, no graphics driver; $(nproc) cores; ${seconds} s a samp
 echo
 echo "Start to first frame, $starts starts:"
 frames=()
-for i in $(seq "$starts"); do
+for _ in $(seq "$starts"); do
   result=$("${as_user[@]}" "$probe" first-frame "$korvel" 2>/dev/null)
   shown=$(sed -n 's/first frame of the program after \(.*\) ms/\1/p' <<<"$result")
   frames+=("$shown")

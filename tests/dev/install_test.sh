@@ -9,6 +9,8 @@
 # cmake and ctest only log, and the programs that `./dev run` and `./dev test` start are
 # scripts in a copy of the checkout. PATH holds the stand-ins and links to the machine's other tools and nothing else,
 # so the real apt-get and sudo are never reached.
+# The stand-ins' bodies are in single quotes: they expand when the stand-in runs.
+# shellcheck disable=SC2016
 set -euo pipefail
 dev=$(realpath "${1:-$(dirname "$0")/../../dev}")
 work=$(mktemp -d)
@@ -33,7 +35,7 @@ IFS=: read -ra path_dirs <<<"$PATH"
 for dir in "${path_dirs[@]}"; do
   for tool in "$dir"/*; do
     name=${tool##*/}
-    case " sudo apt-get dpkg-query id cmake ctest node npm " in *" $name "*) continue ;; esac
+    case $name in sudo | apt-get | dpkg-query | id | cmake | ctest | node | npm) continue ;; esac
     [ -x "$tool" ] && [ ! -e "$machine/$name" ] && ln -s "$tool" "$machine/$name"
   done
 done

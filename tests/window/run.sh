@@ -53,7 +53,8 @@ start_display() {
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
   [ -s "$out/display" ] || { echo "window test: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
-  export DISPLAY=":$(cat "$out/display")"
+  DISPLAY=":$(cat "$out/display")"
+  export DISPLAY
 }
 
 stop_display() {
@@ -71,6 +72,7 @@ fail() {
 
 # What a client sees of the display, for a failure's message.
 display_state() {
+  # shellcheck disable=SC2012  # ls, for its error too when there is no such folder
   echo "DISPLAY=$DISPLAY; sockets: $(ls /tmp/.X11-unix 2>&1 | paste -sd' '); root window: $(xwininfo -root 2>&1 | grep -m1 -E 'Width|error|unable')"
 }
 
@@ -216,9 +218,9 @@ expect_icon() {
 
 # The pointer over the centre of the mode's pixel (x, y), in the 640x480 mode.
 pointer_to() {
-  local point
-  point=$("$probe" point "$geometry" 640x480 "$1" "$2")
-  xdotool mousemove ${point}
+  local x y
+  read -r x y < <("$probe" point "$geometry" 640x480 "$1" "$2")
+  xdotool mousemove "$x" "$y"
 }
 
 # Keys go to the window under the pointer: there is no window manager to give focus.
@@ -228,6 +230,14 @@ focus() {
 }
 
 key() { xdotool key --delay 30 "$@"; }
+
+# S twenty times, a frame of the line show to each at its slowest: none is lost in a full key
+# buffer.
+slow_down_fully() {
+  local keys=()
+  for _ in $(seq 20); do keys+=(S); done
+  xdotool key --delay 120 "${keys[@]}"
+}
 
 # --- the shots to compare with -------------------------------------------------------------------
 
@@ -278,6 +288,9 @@ message_line=(skip 464 471)  # the scrolling message line, at its own place in e
 title_scaled=(scaled "$shots/title.png" skip 0 7 skip 192 199)
 
 # press_shot_key: Alt+P; sets shot_file to the new PNG file it wrote into the pictures folder.
+# The folder's files are counted as ls lists them: a file being written under a hidden name
+# does not count.
+# shellcheck disable=SC2012
 press_shot_key() {
   local before
   before=$(ls "$XDG_PICTURES_DIR" | wc -l)
@@ -347,8 +360,8 @@ expect farewell 640x480 like "$shots/farewell.png" skip 0 205 "${message_line[@]
 show=(lit 1 1 638 204)  # the inside of the show's frame
 expect show-running 640x480 "${show[@]}" 50000 130152
 # Slower (a frame a tenth of a second), so that the cleared show stays nearly empty long
-# enough to be seen; each S has a frame to itself, so none is lost in a full key buffer.
-xdotool key --delay 120 $(printf 'S %.0s' $(seq 20))
+# enough to be seen.
+slow_down_fully
 key C
 expect show-cleared 640x480 "${show[@]}" 0 20000
 key Q
@@ -440,7 +453,7 @@ expect recorded-restart 640x480 like "$shots/restart.png" cursor 85 "${row_of[${
 key F S Q
 expect recorded-farewell 640x480 like "$shots/farewell.png" skip 0 205 "${message_line[@]}"
 expect recorded-show 640x480 "${show[@]}" 50000 130152
-xdotool key --delay 120 $(printf 'S %.0s' $(seq 20))
+slow_down_fully
 sleep 1
 import -window root -depth 8 "ppm:$out/recorded-last.ppm"
 press_shot_key  # marked in the recording at the machine time it shows
