@@ -16,4 +16,4 @@ mapfile -t files < <(find . -maxdepth 1 -type f ! -name sw.js -printf '%f\n' | L
 hash=$(sha256sum -- "${files[@]}" | sha256sum | cut -c1-16)
 list="'./'"
 for f in "${files[@]}"; do list+=", '$f'"; done
-sed -e "s|@CACHE@|korvel-$hash|" -e "s|@FILES@|$list|" "$template" >sw.js
+sed -e "s|@CACHE@|korvel-$hash|" -e "s|/\* @FILES@ \*/|$list|" "$template" >sw.js

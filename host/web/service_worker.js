@@ -3,7 +3,7 @@
 // open pages at once and deletes the caches of the builds before it.
 'use strict';
 const kCache = '@CACHE@';
-const kFiles = [@FILES@];
+const kFiles = [/* @FILES@ */];
 
 // Fetched past the browser's HTTP cache, so that a new cache never keeps an old build's file.
 self.addEventListener('install', (event) => {
