@@ -8,67 +8,22 @@
 namespace host {
 
 HeadlessHost::HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot)
-    : script_(script), log_(log), shoot_(std::move(shoot)) {}
+    : feed_(script, std::move(shoot)), log_(log) {}
 
 pc::Cycles HeadlessHost::Reach(pc::Cycles now) {
-  for (; next_ && next_->at <= now; next_ = script_.Next()) {
-    if (movie_) movie_->LookBefore(machine()->video, machine()->mouse, next_->at);
-    Apply(*next_);
+  for (const ScriptCommand* next; (next = feed_.Due(now)); feed_.Advance()) {
+    if (movie_) movie_->LookBefore(machine()->video, machine()->mouse, next->at);
+    feed_.Apply(*next, machine()->video, [this](const Input& input) { Deliver(input); });
   }
   if (watcher_.reached) watcher_.reached(now);
   const pc::Cycles look = movie_ ? movie_->Look(machine()->video, machine()->mouse, now) : pc::kForever;
   const pc::Cycles watch = watcher_.every == pc::kForever ? pc::kForever : now + watcher_.every;
-  if (next_) return std::min({look, watch, next_->at});
-  if (now >= script_.now()) throw pc::HostStop{0};  // after the last command, now() is the end
-  return std::min({look, watch, script_.now()});
+  if (feed_.Over(now)) throw pc::HostStop{0};  // after the last command, the script's end
+  return std::min({look, watch, feed_.NextAt()});
 }
 
 void HeadlessHost::Ended(pc::Pc& pc) {
   if (movie_) movie_->Finish(pc.video, pc.mouse, pc.clock.Now());
-}
-
-void HeadlessHost::Apply(const ScriptCommand& c) {
-  using Kind = ScriptCommand::Kind;
-  switch (c.kind) {
-    case Kind::Key:
-      // The keys go down, a chord's modifiers first, and the last one gives the event.
-      for (int i = 0; i < c.keyDowns; ++i) KeyDown();
-      if (c.event) Type(*c.event);
-      break;
-    case Kind::Move:
-      MoveMouse(c.x, c.y);
-      break;
-    case Kind::Press:
-      SetButton(c.button, true);
-      break;
-    case Kind::Release:
-      SetButton(c.button, false);
-      break;
-    case Kind::Shot:
-      Shoot(c);
-      break;
-  }
-}
-
-void HeadlessHost::Shoot(const ScriptCommand& shot) {
-  try {
-    shoot_(machine()->video, shot.file);
-  } catch (const std::runtime_error& e) {
-    throw ShotError(script_.AtLine(shot.line, e.what()));
-  }
-}
-
-HeadlessHost::Unreached HeadlessHost::ReadUnreached() {
-  Unreached unreached;
-  uint64_t lastLine = 0;  // a click is two commands on one line
-  for (; next_; next_ = script_.Next()) {
-    if (next_->line != lastLine) {
-      if (unreached.lines++ == 0) unreached.firstLine = next_->line;
-      lastLine = next_->line;
-    }
-    if (next_->kind == ScriptCommand::Kind::Shot) ++unreached.shots;
-  }
-  return unreached;
 }
 
 void HeadlessHost::Bell(pc::Cycles now) { LogLine(now, "beep"); }

@@ -10,27 +10,24 @@
 #include "host/core.h"
 #include "host/replay/gif_movie.h"
 #include "host/script/script.h"
+#include "host/script/script_feed.h"
 
 namespace host {
 
 class HeadlessHost : public HostCore {
  public:
   // What a shot command does with the screen; by default it writes the PNG file.
-  using ShotTaker = std::function<void(const pc::Video&, const std::string& file)>;
+  using ShotTaker = ScriptFeed::ShotTaker;
 
   // Reads the script as it runs, one command ahead of the machine.
   HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot);
 
   // A run lasts until the program ends or the script runs out.
 
-  // The lines of commands that the run did not reach, read to the script's end: none when
-  // the script ran out first, the rest when the program ended before it.
-  struct Unreached {
-    uint64_t firstLine = 0;
-    uint64_t lines = 0;
-    uint64_t shots = 0;
-  };
-  Unreached ReadUnreached();
+  // The lines of commands that the run did not reach (ScriptFeed::ReadUnreached).
+  using Unreached = ScriptFeed::Unreached;
+  Unreached ReadUnreached() { return feed_.ReadUnreached(); }
+  std::string UnreachedMessage(const Unreached& unreached) const { return feed_.UnreachedMessage(unreached); }
 
   // Films the run into `movie` as it goes.
   void Film(GifMovie* movie) { movie_ = movie; }
@@ -51,28 +48,18 @@ class HeadlessHost : public HostCore {
   void DisplayChanged(pc::Cycles now, const char* what) override;
 
  private:
-  void Started(pc::Pc&) override { next_ = script_.Next(); }
+  void Started(pc::Pc&) override { feed_.Start(); }
   void Ended(pc::Pc& pc) override;
-  void Apply(const ScriptCommand& command);
-  void Shoot(const ScriptCommand& shot);
   void LogLine(pc::Cycles now, const std::string& what);
 
-  ScriptReader& script_;
+  ScriptFeed feed_;
   std::ostream& log_;
-  ShotTaker shoot_;
-  std::optional<ScriptCommand> next_;  // the next script command to apply
   GifMovie* movie_ = nullptr;
   Watcher watcher_;
 };
 
 // The log could not be written.
 class LogError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// A shot could not be written; the message names the script line.
-class ShotError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

@@ -29,20 +29,6 @@
 
 namespace {
 
-// "1 shot", "2 shots".
-std::string Counted(uint64_t n, const std::string& what) {
-  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
-
-// What the run left undone when the program ended before its script: the first line named.
-void ReportUnreached(const host::HeadlessHost::Unreached& unreached, const host::ScriptReader& reader) {
-  std::cerr << "korvel-replay: "
-            << reader.AtLine(unreached.firstLine, "the program had ended before this line; not run from here on: " +
-                                                      Counted(unreached.lines, "line") + " of commands, " +
-                                                      Counted(unreached.shots, "shot"))
-            << "\n";
-}
-
 // Memory that cannot be had ends the run at once, wherever it was asked for, with the log
 // written so far: no exception, which itself would need memory.
 [[noreturn]] void OutOfMemory() {
@@ -93,30 +79,22 @@ int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string
            const MovieRequest& movieRequest) {
   try {
     const auto start = host::Progress::Clock::now();
-    host::ScriptFile file(scriptPath);
-    std::istream in(&file);
-    const host::ScriptSummary summary = host::CheckScript(in, file.name());
-    const host::ScriptMachine& machine = summary.machine;
-    if (const std::optional<int> start = clock ? clock : machine.startTimeOfDay) config.startTimeOfDay = *start;
-    if (machine.noMouse) config.mouseInstalled = false;
-    file.Rewind();
-    host::ScriptReader reader(in, file.name());
+    host::CheckedScript script(scriptPath);
     // The log goes out as it is made, so a run of any length holds none of it in memory.
-    host::HeadlessHost headless(reader, std::cout, host::WriteShot);
+    host::HeadlessHost headless(script.reader(), std::cout, host::WriteShot);
     std::optional<host::GifMovie> movie;
     if (!movieRequest.file.empty()) headless.Film(&movie.emplace(movieRequest.file, movieRequest.scale));
     std::optional<host::Progress> progress;
-    if (ShowsProgress()) WatchWithProgress(headless, progress.emplace(stderr, summary.end, start));
-    const pc::RunResult result = headless.Run(config, app::KorvelMain);
+    if (ShowsProgress()) WatchWithProgress(headless, progress.emplace(stderr, script.end(), start));
+    const pc::RunResult result = headless.Run(script.Machine(config, clock), app::KorvelMain);
     if (progress) progress->Erase();
     if (result.end == pc::RunResult::End::HostFailed) return Fail(result.message);  // a shot, the movie or the log
     const host::HeadlessHost::Unreached unreached = headless.ReadUnreached();
     std::cout << host::LastLogLine(result) << "\n" << std::flush;
     if (!std::cout) throw host::LogError(std::string("cannot write the log: ") + std::strerror(errno));
     host::ReportFailure(std::cerr, "korvel-replay", result);
-    if (unreached.lines > 0) ReportUnreached(unreached, reader);
-    const int status = host::ExitStatus(result);
-    return unreached.shots > 0 && status == 0 ? 2 : status;
+    if (unreached.lines > 0) std::cerr << "korvel-replay: " << headless.UnreachedMessage(unreached) << "\n";
+    return host::ScriptRunStatus(result, unreached);
   } catch (const std::runtime_error& e) {  // a bad script, or a file that could not be written
     return Fail(e.what());
   }

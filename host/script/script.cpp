@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "host/files/replace_file.h"
 #include "host/keys.h"
 
 namespace host {
@@ -151,7 +150,8 @@ std::string FormatTimeOfDay(int hundredths) {
   return text;
 }
 
-ScriptReader::ScriptReader(std::istream& in, std::string name) : in_(*in.rdbuf()), name_(std::move(name)) {}
+ScriptReader::ScriptReader(std::istream& in, std::string name, ShotFileCheck checkShot)
+    : in_(*in.rdbuf()), name_(std::move(name)), checkShot_(checkShot) {}
 
 std::string ScriptReader::AtLine(uint64_t line, const std::string& what) const {
   return name_ + ":" + std::to_string(line) + ": " + what;
@@ -252,7 +252,8 @@ std::optional<ScriptCommand> ScriptReader::ParseLine() {
     c.kind = ScriptCommand::Kind::Shot;
     c.file = Trimmed(line.substr(4));
     if (c.file.empty()) throw Fail("shot takes a file name");
-    if (const auto problem = ReplaceFileProblem(c.file)) throw Fail(*problem);
+    if (checkShot_)
+      if (const auto problem = checkShot_(c.file)) throw Fail(*problem);
   } else {
     throw Fail("unknown command '" + verb +
                "' (wait, key, keydown, keyevent, mouse, press, release, click, shot; clock and no-mouse first)");
@@ -260,8 +261,8 @@ std::optional<ScriptCommand> ScriptReader::ParseLine() {
   return c;
 }
 
-ScriptSummary CheckScript(std::istream& in, const std::string& name) {
-  ScriptReader reader(in, name);
+ScriptSummary CheckScript(std::istream& in, const std::string& name, ShotFileCheck checkShot) {
+  ScriptReader reader(in, name, checkShot);
   while (reader.Next()) {
   }
   return {reader.now(), reader.machine()};

@@ -52,13 +52,18 @@ class ScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Says what is wrong with a shot's file (a folder, a device), or nothing when it can be
+// written. Where no shot is written to a file (the web page), there is nothing to check.
+using ShotFileCheck = std::optional<std::string> (*)(const std::string& file);
+
 // Reads a script one command at a time. It holds only the line it is on, and refuses a line
 // as soon as it passes the length limit, so a script of any length, or a line without end,
 // reads in the same small memory.
 class ScriptReader {
  public:
-  // `name` is the script's name in messages.
-  ScriptReader(std::istream& in, std::string name);
+  // `name` is the script's name in messages; `checkShot`, if given, refuses a shot line whose
+  // file cannot be written.
+  ScriptReader(std::istream& in, std::string name, ShotFileCheck checkShot = nullptr);
 
   // The next command in script order, or nothing once the script has ended. A bad line
   // throws ScriptError naming it.
@@ -79,6 +84,7 @@ class ScriptReader {
 
   std::streambuf& in_;
   std::string name_;
+  ShotFileCheck checkShot_;
   std::string line_;
   uint64_t lineNumber_ = 0;
   pc::Cycles now_ = 0;
@@ -94,7 +100,7 @@ struct ScriptSummary {
   pc::Cycles end = 0;
   ScriptMachine machine;
 };
-ScriptSummary CheckScript(std::istream& in, const std::string& name);
+ScriptSummary CheckScript(std::istream& in, const std::string& name, ShotFileCheck checkShot = nullptr);
 
 // A time of day as exactly HH:MM:SS.CC, two digits a field, in hundredths since midnight.
 std::optional<int> ParseTimeOfDay(const std::string& text);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/files/replace_file.h"
+
 namespace host {
 
 namespace {
@@ -83,6 +85,22 @@ void ScriptFile::Rewind() {
   }
   if (::lseek(fd_, start_, SEEK_SET) < 0) throw InputError("cannot read " + name_ + " again: " + Reason());
   setg(nullptr, nullptr, nullptr);
+}
+
+CheckedScript::CheckedScript(const std::string& path)
+    : file_(path), in_(&file_), summary_(CheckThenRewind()), reader_(in_, file_.name(), ReplaceFileProblem) {}
+
+ScriptSummary CheckedScript::CheckThenRewind() {
+  const ScriptSummary summary = CheckScript(in_, file_.name(), ReplaceFileProblem);
+  file_.Rewind();
+  return summary;
+}
+
+pc::MachineConfig CheckedScript::Machine(pc::MachineConfig config, std::optional<int> clock) const {
+  const ScriptMachine& machine = summary_.machine;
+  if (const std::optional<int> start = clock ? clock : machine.startTimeOfDay) config.startTimeOfDay = *start;
+  if (machine.noMouse) config.mouseInstalled = false;
+  return config;
 }
 
 }  // namespace host

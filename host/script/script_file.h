@@ -6,9 +6,14 @@
 #include <sys/types.h>
 
 #include <array>
+#include <istream>
+#include <optional>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+
+#include "host/script/script.h"
+#include "pc/pc.h"
 
 namespace host {
 
@@ -44,6 +49,29 @@ class ScriptFile : public std::streambuf {
   off_t start_ = 0;  // where a regular file's script starts (standard input may be part-read)
   int spool_ = -1;   // the temporary copy of input that cannot be read twice, while it is made
   std::array<char, 1 << 16> buffer_{};
+};
+
+// A script file checked whole before anything runs (a bad line, or a shot's file that cannot
+// be written, is refused with the line named), then read again, from its first line, as it
+// runs. Throws InputError or ScriptError.
+class CheckedScript {
+ public:
+  explicit CheckedScript(const std::string& path);
+
+  // The machine the script asks for, over `config`; a clock given on the command line goes
+  // before the script's.
+  pc::MachineConfig Machine(pc::MachineConfig config, std::optional<int> clock = std::nullopt) const;
+  // The machine time at which the script ends.
+  pc::Cycles end() const { return summary_.end; }
+  ScriptReader& reader() { return reader_; }
+
+ private:
+  ScriptSummary CheckThenRewind();
+
+  ScriptFile file_;
+  std::istream in_;
+  ScriptSummary summary_;
+  ScriptReader reader_;
 };
 
 }  // namespace host
