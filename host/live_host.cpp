@@ -2,6 +2,11 @@
 
 namespace host {
 
+void LiveHost::Control(PlayClock::Control control) {
+  play_.Apply(control, WallNow());
+  pacer_.Restart();
+}
+
 double LiveHost::WaitUntil(double due, double early) {
   while (true) {
     TakeInput();

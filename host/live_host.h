@@ -3,6 +3,7 @@
 // step with the wall clock; each host shows its frames in its own way.
 #include "host/core.h"
 #include "host/pacing.h"
+#include "host/play_clock.h"
 
 namespace host {
 
@@ -16,14 +17,19 @@ class LiveHost : public HostCore {
   // comes ends the sleep early.
   virtual void Sleep(int ms) = 0;
 
-  // The wall time at which machine time `now` is due.
-  double DueAt(pc::Cycles now) { return pacer_.Due(now, WallNow()); }
+  // The wall time at which machine time `now` is due: infinity while a played script is
+  // paused, minus infinity while it runs to its end.
+  double DueAt(pc::Cycles now) { return play_.WallAt(pacer_.Due(now, play_.At(WallNow()))); }
+  // A viewer's control of a played script; machine time is then tied to the play clock afresh.
+  void Control(PlayClock::Control control);
+  const PlayClock& playClock() const { return play_; }
   // Takes input, sleeping in between, until the wall clock is within `early` seconds of
   // `due`. Returns the wall time it stopped at.
   double WaitUntil(double due, double early = 0.0);
 
  private:
-  Pacer pacer_;
+  Pacer pacer_;  // keeps machine time in step with the play clock
+  PlayClock play_;
 };
 
 }  // namespace host

@@ -3,6 +3,7 @@
 // sleeps until the wall clock catches up) but never rushes: when the host falls behind by
 // more than kMaxLag, say because the computer was busy or suspended, the two clocks are
 // tied together afresh at the present moment.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +25,9 @@ class Pacer {
     return wall;
   }
 
+  // The two clocks are tied together afresh at the next Due.
+  void Restart() { started_ = false; }
+
  private:
   void Rebase(pc::Cycles now, double wall) {
     started_ = true;
@@ -38,6 +42,10 @@ class Pacer {
 
 // A wait of `seconds` as an event timeout in whole milliseconds, rounded up: a wait rounded
 // down to 0 would return at once and spin.
-inline int TimeoutMs(double seconds) { return seconds <= 0.0 ? 0 : int(std::ceil(seconds * 1000.0)); }
+// A wait without end (a paused script) is as long as a timeout can be.
+inline int TimeoutMs(double seconds) {
+  constexpr double kLongest = std::numeric_limits<int>::max() / 1000;
+  return seconds <= 0.0 ? 0 : int(std::ceil(std::min(seconds, kLongest) * 1000.0));
+}
 
 }  // namespace host
