@@ -4,8 +4,9 @@
 //
 // Exit status: the program's own (0 at its end, or when the window is closed), 1 when it
 // stopped with an error, 2 when no window could be opened, the recording cannot be written
-// or the command line is wrong.
+// or the command line is wrong. A script played (--play) ends as korvel-replay's run of it.
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -14,8 +15,11 @@
 
 #include "app/korvel.h"
 #include "host/command_line.h"
+#include "host/files/png_shot.h"
 #include "host/geometry.h"
 #include "host/script/recording.h"
+#include "host/script/script_feed.h"
+#include "host/script/script_file.h"
 #include "host/window/sdl_host.h"
 #include "host/window/settings.h"
 
@@ -89,16 +93,45 @@ int Fail(const std::string& message) {
   return 2;
 }
 
+// What the command line asks to be played, and how the playing ends.
+struct PlayChoices {
+  std::string file;  // none when empty
+  bool exitAtEnd = false;
+};
+
+// The script's name in the window's title: its file's own name.
+std::string TitleName(const std::string& path) {
+  return path == "-" ? "<stdin>" : std::filesystem::path(path).filename().string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The machine's clock starts at the local time of day.
+  // The machine's clock starts at the local time of day; a script played starts it where
+  // korvel-replay does.
   pc::MachineConfig config{.startTimeOfDay = host::LocalTimeOfDay()};
   WindowChoices choices;
   std::string recordPath;
+  PlayChoices play;
   std::vector<host::Option> options = Options(config, choices);
   options.push_back(host::FileOption(
       "--record", "write the run to FILE as it goes, a script that korvel-replay plays back exactly", recordPath));
+  options.push_back({.name = "--play",
+                     .argument = "FILE",
+                     .help = "play the script or recording FILE (- for standard input) at real speed; Space "
+                             "pauses, + and - play faster and slower, End runs to its end",
+                     .take = [&play](std::string_view file) {
+                       if (file.empty()) return std::string("--play takes a file name, or - for standard input");
+                       play.file = file;
+                       return std::string();
+                     }});
+  options.push_back({.name = "--play-and-exit",
+                     .help = "end when the script played has run out (or the program has ended), not "
+                             "holding the last screen until the window is closed",
+                     .take = [&play](std::string_view) {
+                       play.exitAtEnd = true;
+                       return std::string();
+                     }});
   const host::CommandLine commandLine{
       .program = "korvel",
       .summary =
@@ -109,15 +142,24 @@ int main(int argc, char** argv) {
       .epilogue =
           "Exit status: 0 at the program's end or when the window is closed, 1 when the\n"
           "program stopped with an error, 2 when no window could be opened, the recording\n"
-          "cannot be written or the command line is wrong.\n"
+          "cannot be written or the command line is wrong; a script played ends as\n"
+          "korvel-replay's run of it would.\n"
           "The keys, the settings file and the environment: korvel(1)."};
   if (const auto status = host::ReadCommandLine(commandLine, {argv + 1, argv + argc}, std::cout, std::cerr))
     return *status;
+  if (!recordPath.empty() && !play.file.empty())
+    return host::RefuseCommandLine(commandLine, "--record and --play cannot go together", std::cerr);
+  if (play.exitAtEnd && play.file.empty())
+    return host::RefuseCommandLine(commandLine, "--play-and-exit goes with --play", std::cerr);
   // A recording that cannot be written is refused before the window opens; the file is
   // emptied only once the window is there, so a run that cannot start loses nothing.
   std::optional<host::Recording> recording;
   if (!recordPath.empty())
     if (const auto failure = Failure([&] { recording.emplace(recordPath, config); })) return Fail(*failure);
+  // So is a script with a bad line.
+  std::optional<host::CheckedScript> script;
+  if (!play.file.empty())
+    if (const auto failure = Failure([&] { script.emplace(play.file); })) return Fail(*failure);
   const std::filesystem::path settingsFile = host::SettingsFile();
   host::WindowSettings settings = host::LoadSettings(settingsFile, std::cerr);
   choices.ApplyTo(settings);
@@ -129,11 +171,23 @@ int main(int argc, char** argv) {
     window.WatchInput([&](pc::Cycles now, const host::Input& input) { recording->Add(now, input); });
     window.WatchShots([&](pc::Cycles now, const std::string& file) { recording->MarkShot(now, file); });
   }
+  std::optional<host::ScriptFeed> feed;
+  if (script) {
+    window.Play(feed.emplace(script->reader(), host::WriteShot), TitleName(play.file), play.exitAtEnd);
+    config = script->Machine({.mouseInstalled = config.mouseInstalled});
+  }
   const pc::RunResult result = window.Run(config, app::KorvelMain);
   if (!settingsFile.empty() && !host::SaveSettings(settingsFile, window.settings(), error))
     std::cerr << "korvel: the settings are not kept: " << error << "\n";
   host::ReportFailure(std::cerr, "korvel", result);
   if (recording)
     if (const auto failure = Failure([&] { recording->End(result); })) return Fail(*failure);
+  if (feed && result.end != pc::RunResult::End::HostFailed) {
+    // Read to the script's end, as korvel-replay does: a shot never reached fails the run.
+    std::optional<host::ScriptFeed::Unreached> unreached;
+    if (const auto failure = Failure([&] { unreached = feed->ReadUnreached(); })) return Fail(*failure);
+    if (unreached->lines > 0) std::cerr << "korvel: " << feed->UnreachedMessage(*unreached) << "\n";
+    return host::ScriptRunStatus(result, *unreached);
+  }
   return host::ExitStatus(result);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -163,19 +164,23 @@ bool SdlHost::FullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WIN
 // Sleeps only when it must: until a changed screen's frame is due, or until the wall clock
 // catches up with a program that has run kRunAhead ahead of it. Input ends any sleep and
 // goes straight to the program, whose answer is then shown without waiting for the wall
-// clock to catch up with its machine time.
+// clock to catch up with its machine time. A played script that is behind its pace runs on
+// until its next frame is due, so that it keeps the speed asked of it.
 pc::Cycles SdlHost::Reach(pc::Cycles now) {
-  const double due = DueAt(now);
+  if (feed_) FeedDue(now);
+  double due = DueAt(now);
   inputNow_ = false;
   if (WallNow() >= nextInputCheck_) TakeInput();
   while (true) {
+    if (std::exchange(replan_, false)) due = DueAt(now);
     const double wall = WallNow();
     if (frames_.Changed(machine())) {
-      const double frameAt = std::max(frames_.NextAt(machine()), answerDue_ ? wall : due);
+      const double frameAt = std::max(frames_.NextAt(machine()), answerDue_ || playClock().paused() ? wall : due);
       if (wall >= frameAt) {
         Present(wall);
         continue;
       }
+      if (feed_ && due < frameAt) break;
       SleepUntil(wall, frameAt);
     } else if (inputNow_ || due - wall <= kRunAhead) {
       break;
@@ -188,7 +193,51 @@ pc::Cycles SdlHost::Reach(pc::Cycles now) {
     bellStarted_ = true;
     bell_.Start();
   }
-  return now + kServiceInterval;
+  return feed_ ? std::min(now + kServiceInterval, feed_->NextAt()) : now + kServiceInterval;
+}
+
+void SdlHost::Play(ScriptFeed& feed, std::string name, bool exitAtEnd) {
+  feed_ = &feed;
+  playName_ = std::move(name);
+  exitAtEnd_ = exitAtEnd;
+  ShowPlayState(playClock().State());
+}
+
+void SdlHost::Started(pc::Pc&) {
+  frames_.Redraw();
+  if (feed_) feed_->Start();
+}
+
+// A program that ends before its script is held on its last screen too.
+void SdlHost::Ended(pc::Pc&) {
+  if (!feed_ || exitAtEnd_ || closed_) return;
+  try {
+    HoldUntilClosed("the program has ended");
+  } catch (const pc::HostStop&) {
+  }
+}
+
+void SdlHost::FeedDue(pc::Cycles now) {
+  for (const ScriptCommand* next; (next = feed_->Due(now)); feed_->Advance())
+    feed_->Apply(*next, machine()->video, [this](const Input& input) { Deliver(input); });
+  if (!feed_->Over(now)) return;
+  if (!exitAtEnd_) HoldUntilClosed("the script has ended");
+  throw pc::HostStop{0};
+}
+
+// Machine time stands still; the window is drawn afresh whenever it needs to be. Closing the
+// window ends the wait (HandleEvent throws pc::HostStop).
+void SdlHost::HoldUntilClosed(const std::string& what) {
+  held_ = true;
+  ShowPlayState(what);
+  while (true) {
+    if (frames_.Changed(machine())) Present(WallNow());
+    SleepUntil(WallNow(), std::numeric_limits<double>::infinity());
+  }
+}
+
+void SdlHost::ShowPlayState(const std::string& state) {
+  SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + playName_ + ", " + state).c_str());
 }
 
 // Every wait of the host's is here; one long enough lets the bell close its idle output.
@@ -223,13 +272,14 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      inputNow_ = answerDue_ = true;
+      if (!feed_) inputNow_ = answerDue_ = true;
       break;
     default:
       break;
   }
   switch (event.type) {
     case SDL_QUIT:
+      closed_ = true;
       throw pc::HostStop{0};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -245,13 +295,15 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       // The key that typed the text was counted when it went down.
-      for (const pc::KeyEvent& typed : keyboard_.Text(event.text.text)) Type(typed);
+      if (!feed_)
+        for (const pc::KeyEvent& typed : keyboard_.Text(event.text.text)) Type(typed);
       break;
     case SDL_MOUSEMOTION:
-      MovePointer(event.motion.x, event.motion.y);
+      if (!feed_) MovePointer(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      if (feed_) break;
       MovePointer(event.button.x, event.button.y);
       if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)
         SetButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
@@ -270,7 +322,13 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
     if (action.toggleFullScreen) SDL_SetWindowFullscreen(window_, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
-  PressKey(action.event);
+  if (!feed_) {
+    PressKey(action.event);
+  } else if (const auto control = PlayControlOf(key.keysym); control && !key.repeat && !held_) {
+    Control(*control);
+    replan_ = true;
+    ShowPlayState(playClock().State());
+  }
 }
 
 void SdlHost::TakeShot() const {

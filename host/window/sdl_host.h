@@ -17,6 +17,7 @@
 #include "host/geometry.h"
 #include "host/live_host.h"
 #include "host/scaler.h"
+#include "host/script/script_feed.h"
 #include "host/window/bell.h"
 #include "host/window/frame_schedule.h"
 #include "host/window/sdl_keys.h"
@@ -45,18 +46,32 @@ class SdlHost : public LiveHost {
   using ShotWatcher = std::function<void(pc::Cycles now, const std::string& file)>;
   void WatchShots(ShotWatcher watcher) { shotWatcher_ = std::move(watcher); }
 
+  // Plays `feed` in place of the user's keys and clicks, which no longer reach the program:
+  // its commands reach the PC at their machine times, machine time keeps pace with the play
+  // clock, and Space, + and - and End pause, change the speed and run to the end. `name`
+  // names the script in the window's title. When the script runs out, or the program ends,
+  // the window holds the last screen until it is closed, or, with `exitAtEnd`, the run ends.
+  void Play(ScriptFeed& feed, std::string name, bool exitAtEnd);
+
   pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;
   void DisplayChanged(pc::Cycles now, const char* what) override;
 
  private:
-  void Started(pc::Pc&) override { frames_.Redraw(); }
+  void Started(pc::Pc&) override;
+  void Ended(pc::Pc&) override;
   double WallNow() override;
   // Shows the screen as it is now (or black while no program runs).
   void Present(double wall);
   void TakeInput() override;
   void Sleep(int ms) override;
 
+  // The played script's commands that are due by machine time `now`; at its end, the end
+  // of the run, or a hold.
+  void FeedDue(pc::Cycles now);
+  // Shows the last screen, `what` saying why in the title, until the window is closed.
+  void HoldUntilClosed(const std::string& what);
+  void ShowPlayState(const std::string& state);
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void MovePointer(int x, int y);
@@ -74,6 +89,12 @@ class SdlHost : public LiveHost {
   bool Send(SDL_Surface& surface);
 
   ShotWatcher shotWatcher_;
+  ScriptFeed* feed_ = nullptr;  // the script played, if one is
+  std::string playName_;
+  bool exitAtEnd_ = false;
+  bool held_ = false;                 // the script or the program has ended: the controls do nothing
+  bool closed_ = false;               // the window was closed: the run ends
+  bool replan_ = false;               // the play clock changed: machine time is due at another wall time
   FrameSchedule frames_{1.0 / 60.0};  // one frame a display refresh, once the display's rate is known
   SDL_Window* window_ = nullptr;
   bool wholeNext_ = true;  // the next frame draws the whole window: it was exposed, resized

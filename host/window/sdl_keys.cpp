@@ -71,4 +71,22 @@ std::vector<pc::KeyEvent> SdlKeyboard::Text(const char* text) {
   return events;
 }
 
+std::optional<PlayClock::Control> PlayControlOf(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_SPACE:
+      return PlayClock::Control::Pause;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+      return PlayClock::Control::Faster;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return PlayClock::Control::Slower;
+    case SDLK_END:
+      return PlayClock::Control::ToEnd;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace host

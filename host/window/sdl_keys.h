@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/play_clock.h"
 #include "pc/keyboard.h"
 
 namespace host {
@@ -29,5 +30,9 @@ class SdlKeyboard {
  private:
   bool dropText_ = false;  // the key that went down last gave its own event: its text is not typed
 };
+
+// The control of a played script that a key gives, if any: Space pauses and goes on, + (or
+// =, its key unshifted) and - play faster and slower, End runs to the script's end.
+std::optional<PlayClock::Control> PlayControlOf(const SDL_Keysym& key);
 
 }  // namespace host

@@ -522,6 +522,158 @@ cmp -s <(convert "$shots/killed-end.png" -crop 640x460+0+0 rgb:-) <(convert "$sh
   fail "killed: the playback's screen after the last input is not the first pick's"
 echo "  killed: the recording plays back to its last input, the first pick"
 
+# --- g. a script played in the window -----------------------------------------------------------
+
+# start_play NAME ARGS...: starts korvel --play ARGS and waits for its window, whose title
+# names the script and how it plays; sets play_started to the time it appeared.
+start_play() {
+  run_name=$1
+  shift
+  rm -rf "$XDG_CONFIG_HOME"
+  "$korvel" "$@" >"$out/$run_name.log" 2>&1 &
+  korvel_pid=$!
+  window=""
+  for _ in $(seq $((timeout * 100))); do
+    kill -0 "$korvel_pid" 2>/dev/null || fail "$run_name: korvel ended before its window appeared ($(cat "$out/$run_name.log"))"
+    window=$(xdotool search --onlyvisible --name '^KORVEL v1\.5 - ' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.01
+  done
+  [ -n "$window" ] || fail "$run_name: no window titled \"KORVEL v1.5 - ...\" appeared"
+  play_started=$(date +%s%N)
+  measure
+}
+# expect_title TEXT: the window's title becomes TEXT.
+expect_title() {
+  for _ in $(seq $((timeout * 20))); do
+    [ "$(xdotool getwindowname "$window")" = "$1" ] && { echo "  title: $1"; return 0; }
+    sleep 0.05
+  done
+  fail "$run_name: the title is \"$(xdotool getwindowname "$window")\", not \"$1\""
+}
+# expect_play_end NAME MIN MAX: korvel ends with status 0 between MIN and MAX milliseconds
+# after its window appeared.
+expect_play_end() {
+  local status=0 took
+  wait "$korvel_pid" || status=$?
+  took=$((($(date +%s%N) - play_started) / 1000000))
+  korvel_pid=""
+  [ "$status" -eq 0 ] || fail "$run_name: korvel ended with status $status ($(cat "$out/$run_name.log"))"
+  [ "$took" -ge "$2" ] && [ "$took" -le "$3" ] || fail "$run_name: the play took $took ms, not $2 to $3"
+  echo "  ended with status 0 after $took ms"
+}
+# same_shots DIR-A DIR-B: the same PNG files, byte for byte.
+same_shots() {
+  local n=0 f
+  for f in "$1"/*.png; do
+    cmp -s "$f" "$2/$(basename "$f")" || fail "$run_name: the shot $(basename "$f") differs from korvel-replay's"
+    n=$((n + 1))
+  done
+  [ "$n" -gt 0 ] || fail "$run_name: no shots in $1"
+  echo "  $n shots, byte for byte korvel-replay's"
+}
+
+# The README's reading, with a shot after every wait: korvel-replay's shots and the window's,
+# written into folders of their own.
+played="$out/played"
+mkdir -p "$played/replay"
+awk -v dir="$played/replay" '{ print } /^wait/ { printf "shot %s/%02d.png\n", dir, ++n }' "$root/docs/reading.replay" \
+  >"$played/reading.replay"
+"$replay" "$played/reading.replay" >"$played/replay.log" || fail "korvel-replay did not run $played/reading.replay"
+reading_ms=8600  # the script's waits
+# play_reading NAME SPEED-NOTE ARGS...: the window plays the reading into $played/NAME.
+play_reading() {
+  local name=$1
+  shift
+  mkdir -p "$played/$name"
+  sed "s|$played/replay/|$played/$name/|" "$played/reading.replay" >"$played/$name.replay"
+  start_play "$name" "$@" "$played/$name.replay"
+}
+
+# At real speed: the shots of korvel-replay, and the script's length in wall time.
+play_reading real-speed --play-and-exit --play
+expect_title "KORVEL v1.5 - real-speed.replay, playing at 1x"
+expect_play_end real-speed "$reading_ms" $((reading_ms + 1500))
+same_shots "$played/replay" "$played/real-speed"
+
+# At 4x (+ twice): a quarter of the wall time, the same shots.
+play_reading four-times --play-and-exit --play
+focus
+key plus plus
+expect_title "KORVEL v1.5 - four-times.replay, playing at 4x"
+expect_play_end four-times $((reading_ms / 4 - 300)) $((reading_ms / 4 + 1200))
+same_shots "$played/replay" "$played/four-times"
+
+# Paused on the title, whose first and last lines pulse: two screen shots a second apart are
+# the same, byte for byte. Played on, the script's shots are still korvel-replay's, the run
+# a second longer; at the end the window stays, says so, and closes with status 0.
+play_reading paused --play
+focus
+sleep 0.5
+key space
+expect_title "KORVEL v1.5 - paused.replay, paused"
+press_shot_key
+paused_shot=$shot_file
+sleep 1
+press_shot_key
+cmp -s "$paused_shot" "$shot_file" || fail "paused: the screen changed while paused ($paused_shot, $shot_file)"
+echo "  two screen shots a second apart while paused: the same"
+key space
+expect_title "KORVEL v1.5 - paused.replay, playing at 1x"
+expect_title "KORVEL v1.5 - paused.replay, the script has ended"
+took=$((($(date +%s%N) - play_started) / 1000000))
+[ "$took" -ge $((reading_ms + 1000)) ] || fail "paused: the script ended after $took ms, before its length and the pause"
+echo "  ended after $took ms: the script's $reading_ms ms and the pause"
+same_shots "$played/replay" "$played/paused"
+"$probe" close "$window"
+expect_end 2
+
+# The user's keys and clicks do not reach the program: played on to its end, the same shots.
+play_reading untouched --play-and-exit --play
+focus
+key x q Return
+pointer_to 85 "${row_of[Red]}"
+xdotool click 1 click 3
+key End
+expect_title "KORVEL v1.5 - untouched.replay, running to the end"
+expect_play_end untouched 0 $((reading_ms / 2))
+same_shots "$played/replay" "$played/untouched"
+
+# The recording of f., run to its end: the shot at its mark is, byte for byte, the window's
+# screen shot then, and the program ends as it did. Cut at its mark, the window held at its
+# end shows that screen shot's picture.
+sed "s|^# shot .*|shot $played/recorded-shot.png|" "$recorded" >"$played/recorded.replay"
+start_play recorded-played --play "$played/recorded.replay"
+focus
+key End
+expect_title "KORVEL v1.5 - recorded.replay, the program has ended"
+cmp -s "$window_shot" "$played/recorded-shot.png" ||
+  fail "recorded-played: the shot at the mark differs from the window's screen shot $window_shot"
+echo "  the shot at the recording's mark is the window's screen shot"
+"$probe" close "$window"
+expect_end 2
+sed "/^# shot /q" "$recorded" >"$played/recorded-cut.replay"
+start_play recorded-cut --play "$played/recorded-cut.replay"
+focus
+key End
+expect_title "KORVEL v1.5 - recorded-cut.replay, the script has ended"
+expect recorded-cut-last 640x480 like "$window_shot"
+"$probe" close "$window"
+expect_end 2
+
+# A bad script: korvel-replay's message, status 2, and no window. --record with --play: refused.
+printf 'wait 1s\nkey NoSuchKey\n' >"$played/bad.replay"
+status=0
+"$korvel" --play "$played/bad.replay" >"$out/bad-play.log" 2>&1 || status=$?
+replay_message=$("$replay" "$played/bad.replay" 2>&1 >/dev/null || true)
+[ "$status" = 2 ] && [ "$(cat "$out/bad-play.log")" = "${replay_message/korvel-replay:/korvel:}" ] ||
+  fail "bad-play: status $status, \"$(cat "$out/bad-play.log")\" (korvel-replay: \"$replay_message\")"
+echo "  a bad script: status 2, \"$(cat "$out/bad-play.log")\""
+status=0
+"$korvel" --record "$played/never.replay" --play "$played/reading.replay" >"$out/record-play.log" 2>&1 || status=$?
+[ "$status" = 2 ] && [ ! -e "$played/never.replay" ] ||
+  fail "record-play: --record with --play gave status $status ($(cat "$out/record-play.log"))"
+echo "  --record with --play: refused, status 2"
+
 # --- the bell's sound output ----------------------------------------------------------------------
 
 # The sound output is open only while the bell sounds: an open one wakes the program for every
