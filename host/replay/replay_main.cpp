@@ -86,7 +86,7 @@ int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string
     if (!movieRequest.file.empty()) headless.Film(&movie.emplace(movieRequest.file, movieRequest.scale));
     std::optional<host::Progress> progress;
     if (ShowsProgress()) WatchWithProgress(headless, progress.emplace(stderr, script.end(), start));
-    const pc::RunResult result = headless.Run(script.Machine(config, clock), app::KorvelMain);
+    const pc::RunResult result = headless.Run(script.machine().Over(config, clock), app::KorvelMain);
     if (progress) progress->Erase();
     if (result.end == pc::RunResult::End::HostFailed) return Fail(result.message);  // a shot, the movie or the log
     const host::HeadlessHost::Unreached unreached = headless.ReadUnreached();

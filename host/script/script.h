@@ -26,6 +26,7 @@
 
 #include "pc/cycles.h"
 #include "pc/keyboard.h"
+#include "pc/pc.h"
 
 namespace host {
 
@@ -45,6 +46,14 @@ struct ScriptCommand {
 struct ScriptMachine {
   std::optional<int> startTimeOfDay;  // hundredths of a second since midnight
   bool noMouse = false;
+
+  // `config` as the script asks for it; a clock given on a command line goes before the
+  // script's.
+  pc::MachineConfig Over(pc::MachineConfig config, std::optional<int> clock = std::nullopt) const {
+    if (const std::optional<int> start = clock ? clock : startTimeOfDay) config.startTimeOfDay = *start;
+    if (noMouse) config.mouseInstalled = false;
+    return config;
+  }
 };
 
 class ScriptError : public std::runtime_error {

@@ -96,11 +96,4 @@ ScriptSummary CheckedScript::CheckThenRewind() {
   return summary;
 }
 
-pc::MachineConfig CheckedScript::Machine(pc::MachineConfig config, std::optional<int> clock) const {
-  const ScriptMachine& machine = summary_.machine;
-  if (const std::optional<int> start = clock ? clock : machine.startTimeOfDay) config.startTimeOfDay = *start;
-  if (machine.noMouse) config.mouseInstalled = false;
-  return config;
-}
-
 }  // namespace host

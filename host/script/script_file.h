@@ -7,13 +7,11 @@
 
 #include <array>
 #include <istream>
-#include <optional>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
 
 #include "host/script/script.h"
-#include "pc/pc.h"
 
 namespace host {
 
@@ -58,10 +56,8 @@ class CheckedScript {
  public:
   explicit CheckedScript(const std::string& path);
 
-  // The machine the script asks for, over `config`; a clock given on the command line goes
-  // before the script's.
-  pc::MachineConfig Machine(pc::MachineConfig config, std::optional<int> clock = std::nullopt) const;
-  // The machine time at which the script ends.
+  // The machine the script asks for, and the machine time at which it ends.
+  const ScriptMachine& machine() const { return summary_.machine; }
   pc::Cycles end() const { return summary_.end; }
   ScriptReader& reader() { return reader_; }
 

@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   std::optional<host::ScriptFeed> feed;
   if (script) {
     window.Play(feed.emplace(script->reader(), host::WriteShot), TitleName(play.file), play.exitAtEnd);
-    config = script->Machine({.mouseInstalled = config.mouseInstalled});
+    config = script->machine().Over({.mouseInstalled = config.mouseInstalled});
   }
   const pc::RunResult result = window.Run(config, app::KorvelMain);
   if (!settingsFile.empty() && !host::SaveSettings(settingsFile, window.settings(), error))

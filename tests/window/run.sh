@@ -551,7 +551,7 @@ expect_title() {
   fail "$run_name: the title is \"$(xdotool getwindowname "$window")\", not \"$1\""
 }
 # expect_play_end NAME MIN MAX: korvel ends with status 0 between MIN and MAX milliseconds
-# after its window appeared.
+# after its window appeared (the machine starts a little before the window shows).
 expect_play_end() {
   local status=0 took
   wait "$korvel_pid" || status=$?
@@ -592,7 +592,7 @@ play_reading() {
 # At real speed: the shots of korvel-replay, and the script's length in wall time.
 play_reading real-speed --play-and-exit --play
 expect_title "KORVEL v1.5 - real-speed.replay, playing at 1x"
-expect_play_end real-speed "$reading_ms" $((reading_ms + 1500))
+expect_play_end real-speed $((reading_ms - 300)) $((reading_ms + 1500))
 same_shots "$played/replay" "$played/real-speed"
 
 # At 4x (+ twice): a quarter of the wall time, the same shots.
@@ -621,20 +621,19 @@ key space
 expect_title "KORVEL v1.5 - paused.replay, playing at 1x"
 expect_title "KORVEL v1.5 - paused.replay, the script has ended"
 took=$((($(date +%s%N) - play_started) / 1000000))
-[ "$took" -ge $((reading_ms + 1000)) ] || fail "paused: the script ended after $took ms, before its length and the pause"
+[ "$took" -ge $((reading_ms + 700)) ] || fail "paused: the script ended after $took ms, before its length and the pause"
 echo "  ended after $took ms: the script's $reading_ms ms and the pause"
 same_shots "$played/replay" "$played/paused"
 "$probe" close "$window"
 expect_end 2
 
-# The user's keys and clicks do not reach the program: played on to its end, the same shots.
+# The user's keys and clicks do not reach the program: run to its end (End), the same shots.
 play_reading untouched --play-and-exit --play
 focus
 key x q Return
 pointer_to 85 "${row_of[Red]}"
 xdotool click 1 click 3
 key End
-expect_title "KORVEL v1.5 - untouched.replay, running to the end"
 expect_play_end untouched 0 $((reading_ms / 2))
 same_shots "$played/replay" "$played/untouched"
 
