@@ -44,7 +44,7 @@ class Pacer {
 // down to 0 would return at once and spin.
 // A wait without end (a paused script) is as long as a timeout can be.
 inline int TimeoutMs(double seconds) {
-  constexpr double kLongest = std::numeric_limits<int>::max() / 1000;
+  constexpr double kLongest = 2e6;  // seconds, some 23 days: within an int of milliseconds
   return seconds <= 0.0 ? 0 : int(std::ceil(std::min(seconds, kLongest) * 1000.0));
 }
 
