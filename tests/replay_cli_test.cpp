@@ -319,21 +319,22 @@ TEST_F(ReplayCli, ALongRunShowsItsProgressOnATerminalOnly) {
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(plain.err, "") << "no terminal, no progress";
 
-  const std::string line =
-      R"(\rkorvel-replay: machine time \d+\.\d s of 5\.0 s \(\d+%\), \d+ frames, \d+\.\d MB\x1b\[K)";
-  const std::string erased = R"(\r\x1b\[K)";
+  const std::regex line(R"(\rkorvel-replay: machine time \d+\.\d s of 5\.0 s \(\d+%\), \d+ frames, \d+\.\d MB\x1b\[K)");
+  const std::regex erased(R"(\r\x1b\[K)");
+  const std::regex writtenOver(R"(MB\x1b\[K[^\r])");  // a line shown, then something else than a return
+  const std::string logShown = std::regex_replace(ReadFile(dir_ / "plain.log"), std::regex("\n"), "\r\n");
   const struct {
-    std::string log, shown;  // where the log goes, and what the terminal shows (a pattern)
-  } cases[] = {
-      {"> terminal.log", "(" + line + ")+" + erased},
-      {"", "(" + line + ")+" + erased + R"(0\.000201 mode 13h 320x200 256 colours\r\n[^\x1b]*running\r\n)"},
-  };
+    std::string log, rest;  // where the log goes, and what the terminal shows besides the progress
+  } cases[] = {{"> terminal.log", ""}, {"", logShown}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.log);
     // script(1) runs the command on a pseudo-terminal and copies what it shows to its output.
     const Result shown = RunShell("script -qec \"" + slowScript + "terminal.gif - " + c.log + "\" /dev/null");
     EXPECT_EQ(shown.status, 0);
-    EXPECT_TRUE(std::regex_match(shown.out, std::regex(c.shown))) << shown.out;
+    EXPECT_TRUE(std::regex_search(shown.out, line)) << shown.out;
+    EXPECT_FALSE(std::regex_search(shown.out, writtenOver)) << "the log written over the progress: " << shown.out;
+    EXPECT_TRUE(shown.out.ends_with("\r\033[K") || shown.out.ends_with("\r\n")) << "not erased: " << shown.out;
+    EXPECT_EQ(std::regex_replace(std::regex_replace(shown.out, line, ""), erased, ""), c.rest);
     EXPECT_EQ(ReadFile(dir_ / "terminal.gif"), ReadFile(dir_ / "plain.gif"));
   }
   EXPECT_EQ(ReadFile(dir_ / "terminal.log"), ReadFile(dir_ / "plain.log"));

@@ -14,9 +14,21 @@ replay=$bin/host/korvel-replay generator=$bin/tests/korvel-random-script
 for b in "$replay" "$generator"; do [ -x "$b" ] || { echo "soak: $b is missing; build first" >&2; exit 2; }; done
 mkdir -p "$work"
 
+echo "soak: writing a script of $events random events (seed $seed)"
 "$generator" "$seed" "$events" > "$work/soak.replay"
 script_bytes=$(stat -c %s "$work/soak.replay")
-echo "soak: $events events, seed $seed, script of $script_bytes bytes"
+echo "soak: $events events, seed $seed, script of $script_bytes bytes; running it, memory sampled"
+
+# On a terminal, a line redrawn in place says how far the run has come: korvel-replay reads
+# the script twice, to check it and then as it runs, so the bytes it has read tell.
+show_progress() {  # READ-BYTES VMRSS-KB
+  if [ -t 1 ]; then
+    awk -v read="$1" -v whole="$((2 * script_bytes))" -v rss="$2" -v start="$start" -v now="$(date +%s.%N)" 'BEGIN {
+      if (read > whole) read = whole
+      printf "\rsoak: %s, %d%% of the way, %.0f s, VmRSS %d kB\033[K", read * 2 < whole ? "checking the script" : "running",
+             100 * read / whole, now - start, rss }'
+  fi
+}
 
 start=$(date +%s.%N)
 "$replay" "$work/soak.replay" > "$work/soak.log" 2> "$work/soak.err" &
@@ -27,8 +39,10 @@ pid=$!
 while rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) && [ -n "$rss" ]; do  # none once it exits
   read_bytes=$(awk '/^rchar:/ { print $2 }' "/proc/$pid/io" 2>/dev/null || echo 0)
   echo "$(date +%s.%N) $rss $read_bytes" >> "$work/soak.rss"
+  show_progress "$read_bytes" "$rss"
   sleep 0.2
 done
+if [ -t 1 ]; then printf '\r\033[K'; fi
 status=0
 wait "$pid" || status=$?
 wall=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
