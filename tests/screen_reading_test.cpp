@@ -93,4 +93,24 @@ TEST_F(ScreenReading, ReadsTheColourListWithItsSwatches) {
   EXPECT_TRUE(host::ReadColourList(Shot("title")).empty());
 }
 
+TEST_F(ScreenReading, TellsThePageOfChangesAlone) {
+  struct Step {
+    const char* shot;
+    bool words, colours;
+  };
+  // The colour list is told when a workbench appears, and only if it differs from the last.
+  const Step steps[] = {{"title", true, false},    {"title", false, false},   {"start", true, false},
+                        {"workbench", true, true}, {"reading", true, false},  {"reading", false, false},
+                        {"farewell", true, false}, {"workbench", true, false}};
+  host::Readout readout;
+  for (const Step& step : steps) {
+    const host::Readout::Changes changes = readout.Update(Shot(step.shot));
+    EXPECT_EQ(changes.words, step.words) << step.shot;
+    EXPECT_EQ(changes.colours, step.colours) << step.shot;
+  }
+  EXPECT_EQ(readout.screen(), Screen::Workbench);
+  EXPECT_TRUE(readout.words().starts_with("1st Significant Color =\n2nd Significant Color =\n"));
+  EXPECT_TRUE(readout.colours().starts_with("Black\t#000000\nBrown\t#aa5500\n"));
+}
+
 }  // namespace

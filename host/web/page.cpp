@@ -29,18 +29,8 @@ bool Hidden() { return korvel_hidden() != 0; }
 void WaitUntilVisible() { korvel_wait_until_visible(); }
 void Sleep(int ms) { korvel_sleep(ms); }
 void Wake() { korvel_wake(); }
-// Lines go to the page one after another, each ended by a line feed; a colour list's entry
-// is its name and its colour, a tab between them.
-void ShowReadout(Screen screen, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + '\n';
-  korvel_show_readout(int(screen), text.c_str());
-}
-void ShowColourList(const std::vector<ColourEntry>& entries) {
-  std::string text;
-  for (const ColourEntry& entry : entries) text += entry.name + '\t' + entry.colour + '\n';
-  korvel_show_colour_list(text.c_str());
-}
+void ShowReadout(Screen screen, const std::string& words) { korvel_show_readout(int(screen), words.c_str()); }
+void ShowColourList(const std::string& entries) { korvel_show_colour_list(entries.c_str()); }
 void ShowEnd(const std::string& line) { korvel_show_end(line.c_str()); }
 
 }  // namespace host::page

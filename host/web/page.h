@@ -2,7 +2,6 @@
 // What the program's host asks of the web page around it (host/web/page.js).
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "host/web/screen_reading.h"
 
@@ -26,10 +25,11 @@ void WaitUntilVisible();
 void Sleep(int ms);
 // Ends a Sleep early: input has come.
 void Wake();
-// The readout beside the picture: which screen it shows and its words, a line each.
-void ShowReadout(Screen screen, const std::vector<std::string>& lines);
-// The colour buttons, one for each entry of the workbench's colour list.
-void ShowColourList(const std::vector<ColourEntry>& entries);
+// The readout beside the picture: which screen it shows and its words, each line ended by a
+// line feed (Readout::words).
+void ShowReadout(Screen screen, const std::string& words);
+// The colour buttons, one for each entry of the workbench's colour list (Readout::colours).
+void ShowColourList(const std::string& entries);
 // Says in one line that the program has ended and offers to start it again.
 void ShowEnd(const std::string& line);
 

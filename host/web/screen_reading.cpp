@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
-#include <map>
 #include <optional>
 
 #include "app/message_line.h"
@@ -19,20 +17,35 @@ namespace {
 
 constexpr int kCell = 8;  // every mode the program draws text in has 8x8 cells
 
-// The printable characters of the font by their dots, eight rows of eight bits; where two
-// share their dots, the first (a blank is character 32).
-const std::map<uint64_t, uint8_t>& CharactersByDots() {
-  static const std::map<uint64_t, uint8_t> characters = [] {
-    std::map<uint64_t, uint8_t> byDots;
-    for (int code = 32; code < 256; ++code) {
-      if (code == 127) continue;  // a picture, not a character
-      uint64_t dots = 0;
-      for (int y = 0; y < kCell; ++y) dots = dots << 8 | pc::kFont8x8[code][y];
-      byDots.emplace(dots, uint8_t(code));
-    }
-    return byDots;
+// The dots of each character of the font, eight rows of eight bits.
+const std::array<uint64_t, 256>& DotsOfCharacters() {
+  static const std::array<uint64_t, 256> dots = [] {
+    std::array<uint64_t, 256> all{};
+    for (int code = 0; code < 256; ++code)
+      for (int y = 0; y < kCell; ++y) all[size_t(code)] = all[size_t(code)] << 8 | pc::kFont8x8[code][y];
+    return all;
   }();
-  return characters;
+  return dots;
+}
+
+// The first printable character with these dots (a blank is character 32); the control
+// characters' pictures and character 127's are taken for no character.
+std::optional<uint8_t> CharacterOf(uint64_t dots) {
+  const std::array<uint64_t, 256>& characters = DotsOfCharacters();
+  for (int code = 32; code < 256; ++code)
+    if (code != 127 && characters[size_t(code)] == dots) return uint8_t(code);
+  return std::nullopt;
+}
+
+// "#rrggbb" of a palette entry.
+std::string CssColour(const pc::Levels& level) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string text = "#";
+  for (const uint8_t channel : {LevelTo8Bit(level.r), LevelTo8Bit(level.g), LevelTo8Bit(level.b)}) {
+    text += kHex[channel >> 4];
+    text += kHex[channel & 15];
+  }
+  return text;
 }
 
 struct CellReading {
@@ -56,10 +69,9 @@ CellReading ReadCell(const pc::Video& video, int row, int column) {
       dots |= 1;
     }
   if (dots == ~uint64_t(0)) return {};  // a solid block is taken for a picture
-  const auto& characters = CharactersByDots();
-  const auto found = characters.find(dots);
-  if (found == characters.end()) return {};
-  return {found->second, colour};
+  const std::optional<uint8_t> character = CharacterOf(dots);
+  if (!character) return {};
+  return {*character, colour};
 }
 
 bool HasWord(const std::string& text) {
@@ -144,13 +156,27 @@ std::vector<ColourEntry> ReadColourList(const pc::Video& video) {
     const int row = app::NameRow(entry);
     std::string name = ReadTextRow(video, row, app::kEntryNameColumn, app::kEntryLabelColumn - 1, ' ');
     name = Trimmed(name.substr(0, name.find('-')));
-    const pc::Levels level = video.palette()[video.Get(app::kSwatchLeft, app::SwatchTop(entry))];
-    char colour[8];
-    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", LevelTo8Bit(level.r), LevelTo8Bit(level.g),
-                  LevelTo8Bit(level.b));
-    entries.push_back({name, colour});
+    entries.push_back({name, CssColour(video.palette()[video.Get(app::kSwatchLeft, app::SwatchTop(entry))])});
   }
   return entries;
+}
+
+// The colour list is read when a workbench appears; a later one shows the same list.
+Readout::Changes Readout::Update(const pc::Video& video) {
+  const Screen shown = ShownScreen(video);
+  Changes changes;
+  if (shown == Screen::Workbench && screen_ != Screen::Workbench) {
+    std::string colours;
+    for (const ColourEntry& entry : ReadColourList(video)) colours += entry.name + '\t' + entry.colour + '\n';
+    changes.colours = colours != colours_;
+    colours_ = std::move(colours);
+  }
+  std::string words;
+  for (const std::string& line : ReadoutLines(video, shown)) words += line + '\n';
+  changes.words = shown != screen_ || words != words_;
+  screen_ = shown;
+  words_ = std::move(words);
+  return changes;
 }
 
 PixelPoint SwatchPickPoint(int entry) {

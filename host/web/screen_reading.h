@@ -37,6 +37,27 @@ struct ColourEntry {
 };
 std::vector<ColourEntry> ReadColourList(const pc::Video& video);
 
+// What the page's readout and colour buttons show, kept from one reading of the screen to the
+// next, so that the page hears of what changed alone.
+class Readout {
+ public:
+  struct Changes {
+    bool words = false;    // the screen, or its words
+    bool colours = false;  // the colour list, newly read on a workbench
+  };
+  Changes Update(const pc::Video& video);
+
+  Screen screen() const { return screen_; }
+  // The words, each line ended by a line feed.
+  const std::string& words() const { return words_; }
+  // The colour list, an entry a line: its name and its colour, a tab between them.
+  const std::string& colours() const { return colours_; }
+
+ private:
+  Screen screen_ = Screen::None;
+  std::string words_, colours_;
+};
+
 // Where the cursor goes to pick colour list entry `entry` (from 1): the middle of its swatch
 // under the point that the workbench reads.
 struct PixelPoint {

@@ -138,16 +138,9 @@ void WebHost::PaintFrame() {
 }
 
 void WebHost::UpdateReadout(const pc::Video& video) {
-  const Screen shown = ::host::ShownScreen(video);
-  std::vector<std::string> lines = ReadoutLines(video, shown);
-  if (shown == Screen::Workbench && shown_ != Screen::Workbench) {
-    std::vector<ColourEntry> list = ReadColourList(video);
-    if (list != colourList_) page::ShowColourList((colourList_ = std::move(list)));
-  }
-  if (shown == shown_ && lines == readout_) return;
-  shown_ = shown;
-  readout_ = std::move(lines);
-  page::ShowReadout(shown_, readout_);
+  const Readout::Changes changes = readout_.Update(video);
+  if (changes.colours) page::ShowColourList(readout_.colours());
+  if (changes.words) page::ShowReadout(readout_.screen(), readout_.words());
 }
 
 void WebHost::Resize(int width, int height) {

@@ -43,7 +43,7 @@ class WebHost : public LiveHost {
   void Resize(int width, int height);
 
   // The screen the canvas shows, as last painted.
-  Screen ShownScreen() const { return shown_; }
+  Screen ShownScreen() const { return readout_.screen(); }
 
  private:
   struct PageInput {
@@ -82,12 +82,10 @@ class WebHost : public LiveHost {
   std::vector<Pixel32> canvas_;  // the canvas's pixels
   ShownFrame paintedState_;      // what it was composed from
   ShownFrame requested_;         // the screen when the last paint was asked for
-  Screen shown_ = Screen::None;
-  std::vector<std::string> readout_;     // as the page shows it
-  std::vector<ColourEntry> colourList_;  // as the page's colour buttons show it
-  uint64_t inputs_ = 0;                  // batches of input taken
-  uint64_t answered_ = 0;                // inputs_ when a change was last painted: later batches await their answer
-  double lastYield_ = 0;                 // wall seconds
+  Readout readout_;              // as the page shows it
+  uint64_t inputs_ = 0;          // batches of input taken
+  uint64_t answered_ = 0;        // inputs_ when a change was last painted: later batches await their answer
+  double lastYield_ = 0;         // wall seconds
 };
 
 }  // namespace host

@@ -1,7 +1,8 @@
 // Measures the web page (figures, not a test): the size of its files, plain and gzipped; the
 // time from navigation to the full title on the canvas, at full speed, with the CPU slowed
 // down as on a phone, and offline from the page's cache; and what the page costs in CPU while
-// the title waits for a key, while the workbench waits for a click, and in a hidden tab.
+// the title waits for a key, while the workbench waits for a click, and in a hidden tab, on
+// a 1920x1080 desktop and on a phone held upright.
 import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -11,6 +12,10 @@ import {replay, shot, titleStable} from './screens.mjs';
 import {openBrowser, serve, site} from './support.mjs';
 
 const kLoads = 5;
+// A desktop's full-HD page, and a phone held upright.
+const kDesktop = {viewport: {width: 1920, height: 1080}};
+const kPhone = {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true};
+const kDevices = [{name: 'desktop 1920x1080', device: kDesktop}, {name: 'phone 412x915 at ratio 2.625', device: kPhone}];
 const kCpuSeconds = 5;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
@@ -27,19 +32,38 @@ function sizes(root) {
   console.log(`  ${'together'.padEnd(18)} ${kib(plain).padStart(10)}  gzip ${kib(gzipped).padStart(10)}`);
 }
 
-// Notes when the page first paints a frame that shows `title` (RGBA, base64) in rows
-// `from` to `to`, in milliseconds since navigation.
+// Notes when the page first shows `title` (RGBA, base64, `width` pixels a row) in rows `from`
+// to `to`, in milliseconds since navigation. A page that paints the mode's own pixels (an
+// image as wide as the title) is compared whole; one that paints the canvas's device pixels
+// by the middle of each of the title's pixels, row by row, as each band of rows is painted.
 function noteTitle({rgba, width, from, to}) {
   const expected = Uint8Array.from(atob(rgba), (c) => c.charCodeAt(0));
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-    if (window.korvelTitleAt === undefined && image.width === width) {
-      const shown = image.data;
-      let same = true;
-      for (let i = from * width * 4; same && i < to * width * 4; ++i) same = shown[i] === expected[i];
-      if (same) window.korvelTitleAt = performance.now();
+  const height = expected.length / 4 / width;
+  const shown = new Uint8Array(height);  // the title's rows that the canvas shows as expected
+  const same = (image, at, i) => image.data[at] === expected[i] && image.data[at + 1] === expected[i + 1] &&
+                                 image.data[at + 2] === expected[i + 2];
+  function modePixels(image) {
+    for (let i = from * width * 4; i < to * width * 4; i += 4) if (!same(image, i, i)) return false;
+    return true;
+  }
+  function devicePixels(canvas, image, top) {
+    for (let y = from; y < to; ++y) {
+      const row = Math.floor(((y + 0.5) * canvas.height) / height) - top;
+      if (row < 0 || row >= image.height) continue;
+      let all = true;
+      for (let x = 0; x < width && all; ++x)
+        all = same(image, (row * image.width + Math.floor(((x + 0.5) * canvas.width) / width)) * 4, (y * width + x) * 4);
+      shown[y] = all ? 1 : 0;
     }
-    return put.call(this, image, ...rest);
+    return shown.subarray(from, to).every(Boolean);
+  }
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, ...rest) {
+    const result = put.call(this, image, dx, dy, ...rest);
+    if (window.korvelTitleAt === undefined &&
+        (image.width === width ? modePixels(image) : image.width === this.canvas.width && devicePixels(this.canvas, image, dy)))
+      window.korvelTitleAt = performance.now();
+    return result;
   };
 }
 
@@ -50,7 +74,7 @@ async function loadToTitle(url, title, {throttle = 1, offline = false} = {}) {
   const times = [];
   const arg = {rgba: title.rgba.toString('base64'), width: title.width, from: 8, to: 192};
   for (let i = 0; i < kLoads; ++i) {
-    const browser = await openBrowser();
+    const browser = await openBrowser(kDesktop);
     const {page, context} = browser;
     await page.addInitScript(noteTitle, arg);
     if (offline) {
@@ -126,10 +150,10 @@ async function cost(browser, cdp, seconds) {
           frames: (end.paints - start.paints) / wall};
 }
 
-// Opens `url` in a fresh browser and lets `steps` measure the cost of what it shows; returns
-// the figures by what was shown.
-async function measurePage(url, steps) {
-  const browser = await openBrowser();
+// Opens `url` in a fresh browser on `device` and lets `steps` measure the cost of what it
+// shows; returns the figures by what was shown.
+async function measurePage(url, steps, device) {
+  const browser = await openBrowser(device);
   const figures = new Map();
   try {
     await browser.page.addInitScript(countPaintsAndHide);
@@ -145,7 +169,7 @@ async function measurePage(url, steps) {
   return figures;
 }
 
-async function waitingCosts(url) {
+async function waitingCosts(url, device) {
   return measurePage(url, async (say, page) => {
     await say('the title waiting for a key (its lines pulse)', kCpuSeconds);
     await page.keyboard.press('x');
@@ -159,7 +183,7 @@ async function waitingCosts(url) {
     await page.evaluate(() => window.korvelHide(false));
     await sleep(500);
     await say('the workbench shown again', kCpuSeconds);
-  });
+  }, device);
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
@@ -194,17 +218,19 @@ try {
       console.log(`  offline from the cache, CPU 4x slower: ${await loadToTitle(url, title, {throttle: 4, offline: true})}`);
   }
 
-  const blank = [];
-  const runs = sites.map(() => []);
-  for (let round = 0; round < kRounds; ++round) {
-    blank.push(await measurePage('about:blank', async (say) => say('a blank page, for comparison', kCpuSeconds)));
-    for (const [i] of sites.entries()) runs[i].push(await waitingCosts(servers[i].url));
-  }
-  console.log(`CPU, the median of ${kRounds} fresh browsers each:`);
-  for (const key of blank[0].keys()) console.log(`  ${key}: ${describe(blank, key)}`);
-  for (const [i, s] of sites.entries()) {
-    console.log(`  ${s.name}:`);
-    for (const key of runs[i][0].keys()) console.log(`    ${key}: ${describe(runs[i], key)}`);
+  for (const {name, device} of kDevices) {
+    const blank = [];
+    const runs = sites.map(() => []);
+    for (let round = 0; round < kRounds; ++round) {
+      blank.push(await measurePage('about:blank', async (say) => say('a blank page, for comparison', kCpuSeconds), device));
+      for (const [i] of sites.entries()) runs[i].push(await waitingCosts(servers[i].url, device));
+    }
+    console.log(`CPU on a ${name}, the median of ${kRounds} fresh browsers each:`);
+    for (const key of blank[0].keys()) console.log(`  ${key}: ${describe(blank, key)}`);
+    for (const [i, s] of sites.entries()) {
+      console.log(`  ${s.name}:`);
+      for (const key of runs[i][0].keys()) console.log(`    ${key}: ${describe(runs[i], key)}`);
+    }
   }
 } finally {
   servers.forEach((server) => server.close());
