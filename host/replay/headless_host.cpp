@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 namespace host {
 
@@ -35,7 +36,7 @@ void HeadlessHost::LogLine(pc::Cycles now, const std::string& what) {
   std::snprintf(time, sizeof time, "%.6f ", pc::CyclesToSeconds(now));
   if (watcher_.beforeLogLine) watcher_.beforeLogLine();
   log_ << time << what << '\n';
-  if (!log_) throw LogError(std::string("cannot write the log: ") + std::strerror(errno));
+  if (!log_) throw std::runtime_error(std::string("cannot write the log: ") + std::strerror(errno));
 }
 
 std::string LastLogLine(const pc::RunResult& result) {

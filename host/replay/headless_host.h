@@ -4,7 +4,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 
 #include "host/core.h"
@@ -56,12 +55,6 @@ class HeadlessHost : public HostCore {
   std::ostream& log_;
   GifMovie* movie_ = nullptr;
   Watcher watcher_;
-};
-
-// The log could not be written.
-class LogError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 // The log's last line for the way the run ended ("ended 0", "running", "error MESSAGE"); a

@@ -91,7 +91,7 @@ int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string
     if (result.end == pc::RunResult::End::HostFailed) return Fail(result.message);  // a shot, the movie or the log
     const host::HeadlessHost::Unreached unreached = headless.ReadUnreached();
     std::cout << host::LastLogLine(result) << "\n" << std::flush;
-    if (!std::cout) throw host::LogError(std::string("cannot write the log: ") + std::strerror(errno));
+    if (!std::cout) throw std::runtime_error(std::string("cannot write the log: ") + std::strerror(errno));
     host::ReportFailure(std::cerr, "korvel-replay", result);
     if (unreached.lines > 0) std::cerr << "korvel-replay: " << headless.UnreachedMessage(unreached) << "\n";
     return host::ScriptRunStatus(result, unreached);

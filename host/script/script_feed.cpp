@@ -30,7 +30,7 @@ void ScriptFeed::Apply(const ScriptCommand& c, const pc::Video& screen, const De
       try {
         shoot_(screen, c.file);
       } catch (const std::runtime_error& e) {
-        throw ShotError(script_.AtLine(c.line, e.what()));
+        throw std::runtime_error(script_.AtLine(c.line, e.what()));
       }
       break;
   }

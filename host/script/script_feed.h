@@ -15,12 +15,6 @@
 
 namespace host {
 
-// A shot could not be written; the message names the script line.
-class ShotError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class ScriptFeed {
  public:
   // What a shot command does with the screen.
@@ -42,7 +36,7 @@ class ScriptFeed {
   bool Over(pc::Cycles now) const { return !next_ && now >= script_.now(); }
 
   // Applies `command`: its input goes to the PC through `deliver`, a shot takes `screen`.
-  // Throws ShotError when a shot cannot be written.
+  // Throws std::runtime_error naming the script line when a shot cannot be written.
   void Apply(const ScriptCommand& command, const pc::Video& screen, const Deliverer& deliver);
 
   // The lines of commands that the run did not reach, read to the script's end: none when

@@ -26,7 +26,8 @@ int UnnamedTemporaryFile(const std::string& keeping) {
   std::string path = TemporaryFolder() + "/korvel-replay-XXXXXX";
   const int fd = ::mkstemp(path.data());
   if (fd < 0)
-    throw InputError("cannot make a temporary file in " + TemporaryFolder() + " to keep " + keeping + ": " + Reason());
+    throw std::runtime_error("cannot make a temporary file in " + TemporaryFolder() + " to keep " + keeping + ": " +
+                             Reason());
   ::unlink(path.c_str());
   return fd;
 }
@@ -38,7 +39,7 @@ ScriptFile::ScriptFile(const std::string& path) : name_(path == "-" ? "<stdin>" 
     fd_ = STDIN_FILENO;
   } else {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw InputError("cannot read " + path + ": " + Reason());
+    if (fd_ < 0) throw std::runtime_error("cannot read " + path + ": " + Reason());
     ownsFd_ = true;
   }
   struct stat about {};
@@ -61,7 +62,7 @@ ScriptFile::int_type ScriptFile::underflow() {
   ssize_t n;
   do n = ::read(fd_, buffer_.data(), buffer_.size());
   while (n < 0 && errno == EINTR);
-  if (n < 0) throw InputError("cannot read " + name_ + ": " + Reason());
+  if (n < 0) throw std::runtime_error("cannot read " + name_ + ": " + Reason());
   if (n == 0) return traits_type::eof();
   if (spool_ >= 0) Spool(buffer_.data(), size_t(n));
   setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
@@ -73,7 +74,8 @@ void ScriptFile::Spool(const char* bytes, size_t size) {
     const ssize_t n = ::write(spool_, bytes, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0)
-      throw InputError("cannot keep " + name_ + " in a temporary file in " + TemporaryFolder() + ": " + Reason());
+      throw std::runtime_error("cannot keep " + name_ + " in a temporary file in " + TemporaryFolder() + ": " +
+                               Reason());
     bytes += n, size -= size_t(n);
   }
 }
@@ -83,7 +85,7 @@ void ScriptFile::Rewind() {
     if (ownsFd_) ::close(fd_);
     fd_ = spool_, ownsFd_ = true, spool_ = -1;
   }
-  if (::lseek(fd_, start_, SEEK_SET) < 0) throw InputError("cannot read " + name_ + " again: " + Reason());
+  if (::lseek(fd_, start_, SEEK_SET) < 0) throw std::runtime_error("cannot read " + name_ + " again: " + Reason());
   setg(nullptr, nullptr, nullptr);
 }
 

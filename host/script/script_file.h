@@ -15,15 +15,9 @@
 
 namespace host {
 
-// The script could not be read, or standard input could not be kept for the second reading.
-class InputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class ScriptFile : public std::streambuf {
  public:
-  // Opens `path`, or standard input for "-". Throws InputError.
+  // Opens `path`, or standard input for "-". Throws std::runtime_error when it cannot.
   explicit ScriptFile(const std::string& path);
   ~ScriptFile() override;
   ScriptFile(const ScriptFile&) = delete;
@@ -32,7 +26,7 @@ class ScriptFile : public std::streambuf {
   // The script's name in messages: its path, or <stdin>.
   const std::string& name() const { return name_; }
 
-  // Goes back to the first byte, for the second reading. Throws InputError.
+  // Goes back to the first byte, for the second reading. Throws std::runtime_error.
   void Rewind();
 
  protected:
@@ -51,7 +45,7 @@ class ScriptFile : public std::streambuf {
 
 // A script file checked whole before anything runs (a bad line, or a shot's file that cannot
 // be written, is refused with the line named), then read again, from its first line, as it
-// runs. Throws InputError or ScriptError.
+// runs. Throws std::runtime_error or ScriptError.
 class CheckedScript {
  public:
   explicit CheckedScript(const std::string& path);
