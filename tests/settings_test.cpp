@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "tests/support/temp_folder.h"
@@ -67,9 +68,8 @@ TEST_F(SettingsFile, LivesUnderTheConfigurationFolder) {
 
 TEST_F(SettingsFile, SavedWholeInAFolderMadeForItAndReadBack) {
   const fs::path file = dir_ / "config" / "korvel" / "settings";
-  std::string error;
-  ASSERT_TRUE(host::SaveSettings(file, {1280, 960, true, false}, error)) << error;
-  ASSERT_TRUE(host::SaveSettings(file, {640, 480, false, true}, error)) << error;
+  host::SaveSettings(file, {1280, 960, true, false});
+  host::SaveSettings(file, {640, 480, false, true});
   std::ostringstream err;
   EXPECT_EQ(host::LoadSettings(file, err), (WindowSettings{640, 480, false, true}));
   EXPECT_EQ(err.str(), "");
@@ -108,9 +108,12 @@ TEST_F(SettingsFile, ABadOrUnreadableFileGivesTheDefaultsAndOneLine) {
 
 TEST_F(SettingsFile, ASaveThatCannotBeMadeSaysWhy) {
   std::ofstream(dir_ / "korvel") << "a file where the folder should be";
-  std::string error;
-  EXPECT_FALSE(host::SaveSettings(dir_ / "korvel" / "settings", {}, error));
-  EXPECT_NE(error.find((dir_ / "korvel").string()), std::string::npos) << error;
+  try {
+    host::SaveSettings(dir_ / "korvel" / "settings", {});
+    ADD_FAILURE() << "saved where a file stands in for the folder";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find((dir_ / "korvel").string()), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

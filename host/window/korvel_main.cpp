@@ -77,22 +77,6 @@ std::vector<host::Option> Options(pc::MachineConfig& config, WindowChoices& choi
   };
 }
 
-// What went wrong in `step`, a step of the recording, if anything did.
-template <typename Step>
-std::optional<std::string> Failure(Step step) {
-  try {
-    step();
-    return std::nullopt;
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
-}
-
-int Fail(const std::string& message) {
-  std::cerr << "korvel: " << message << "\n";
-  return 2;
-}
-
 // What the command line asks to be played, and how the playing ends.
 struct PlayChoices {
   std::string file;  // none when empty
@@ -102,6 +86,56 @@ struct PlayChoices {
 // The script's name in the window's title: its file's own name.
 std::string TitleName(const std::string& path) {
   return path == "-" ? "<stdin>" : std::filesystem::path(path).filename().string();
+}
+
+// The window's settings for the next run; when they cannot be written the run ends as it
+// would have, saying so.
+void KeepSettings(const std::filesystem::path& file, const host::WindowSettings& settings) {
+  try {
+    host::SaveSettings(file, settings);
+  } catch (const std::runtime_error& e) {
+    std::cerr << "korvel: the settings are not kept: " << e.what() << "\n";
+  }
+}
+
+// Runs the program in a window as the command line chose, and returns the exit status.
+// Throws std::runtime_error when the run cannot start (no window, a recording or script
+// that cannot be used) or its recording or script fails.
+int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const std::string& recordPath,
+                const PlayChoices& play) {
+  // A recording that cannot be written is refused before the window opens; the file is
+  // emptied only once the window is there, so a run that cannot start loses nothing.
+  std::optional<host::Recording> recording;
+  if (!recordPath.empty()) recording.emplace(recordPath, config);
+  // So is a script with a bad line.
+  std::optional<host::CheckedScript> script;
+  if (!play.file.empty()) script.emplace(play.file);
+  const std::filesystem::path settingsFile = host::SettingsFile();
+  host::WindowSettings settings = host::LoadSettings(settingsFile, std::cerr);
+  choices.ApplyTo(settings);
+  host::SdlHost window;
+  window.Open(settings);
+  if (recording) {
+    recording->Begin();
+    window.WatchInput([&](pc::Cycles now, const host::Input& input) { recording->Add(now, input); });
+    window.WatchShots([&](pc::Cycles now, const std::string& file) { recording->MarkShot(now, file); });
+  }
+  std::optional<host::ScriptFeed> feed;
+  if (script) {
+    window.Play(feed.emplace(script->reader(), host::WriteShot), TitleName(play.file), play.exitAtEnd);
+    config = script->machine().Over({.mouseInstalled = config.mouseInstalled});
+  }
+  const pc::RunResult result = window.Run(config, app::KorvelMain);
+  if (!settingsFile.empty()) KeepSettings(settingsFile, window.settings());
+  host::ReportFailure(std::cerr, "korvel", result);
+  if (recording) recording->End(result);
+  if (feed && result.end != pc::RunResult::End::HostFailed) {
+    // Read to the script's end, as korvel-replay does: a shot never reached fails the run.
+    const host::ScriptFeed::Unreached unreached = feed->ReadUnreached();
+    if (unreached.lines > 0) std::cerr << "korvel: " << feed->UnreachedMessage(unreached) << "\n";
+    return host::ScriptRunStatus(result, unreached);
+  }
+  return host::ExitStatus(result);
 }
 
 }  // namespace
@@ -151,43 +185,10 @@ int main(int argc, char** argv) {
     return host::RefuseCommandLine(commandLine, "--record and --play cannot go together", std::cerr);
   if (play.exitAtEnd && play.file.empty())
     return host::RefuseCommandLine(commandLine, "--play-and-exit goes with --play", std::cerr);
-  // A recording that cannot be written is refused before the window opens; the file is
-  // emptied only once the window is there, so a run that cannot start loses nothing.
-  std::optional<host::Recording> recording;
-  if (!recordPath.empty())
-    if (const auto failure = Failure([&] { recording.emplace(recordPath, config); })) return Fail(*failure);
-  // So is a script with a bad line.
-  std::optional<host::CheckedScript> script;
-  if (!play.file.empty())
-    if (const auto failure = Failure([&] { script.emplace(play.file); })) return Fail(*failure);
-  const std::filesystem::path settingsFile = host::SettingsFile();
-  host::WindowSettings settings = host::LoadSettings(settingsFile, std::cerr);
-  choices.ApplyTo(settings);
-  host::SdlHost window;
-  std::string error;
-  if (!window.Open(settings, error)) return Fail(error);
-  if (recording) {
-    if (const auto failure = Failure([&] { recording->Begin(); })) return Fail(*failure);
-    window.WatchInput([&](pc::Cycles now, const host::Input& input) { recording->Add(now, input); });
-    window.WatchShots([&](pc::Cycles now, const std::string& file) { recording->MarkShot(now, file); });
+  try {
+    return RunInWindow(config, choices, recordPath, play);
+  } catch (const std::runtime_error& e) {
+    std::cerr << "korvel: " << e.what() << "\n";
+    return 2;
   }
-  std::optional<host::ScriptFeed> feed;
-  if (script) {
-    window.Play(feed.emplace(script->reader(), host::WriteShot), TitleName(play.file), play.exitAtEnd);
-    config = script->machine().Over({.mouseInstalled = config.mouseInstalled});
-  }
-  const pc::RunResult result = window.Run(config, app::KorvelMain);
-  if (!settingsFile.empty() && !host::SaveSettings(settingsFile, window.settings(), error))
-    std::cerr << "korvel: the settings are not kept: " << error << "\n";
-  host::ReportFailure(std::cerr, "korvel", result);
-  if (recording)
-    if (const auto failure = Failure([&] { recording->End(result); })) return Fail(*failure);
-  if (feed && result.end != pc::RunResult::End::HostFailed) {
-    // Read to the script's end, as korvel-replay does: a shot never reached fails the run.
-    std::optional<host::ScriptFeed::Unreached> unreached;
-    if (const auto failure = Failure([&] { unreached = feed->ReadUnreached(); })) return Fail(*failure);
-    if (unreached->lines > 0) std::cerr << "korvel: " << feed->UnreachedMessage(*unreached) << "\n";
-    return host::ScriptRunStatus(result, *unreached);
-  }
-  return host::ExitStatus(result);
 }

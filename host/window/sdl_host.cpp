@@ -116,26 +116,20 @@ SdlHost::~SdlHost() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
-  constexpr const char* kHeadless = "use korvel-replay to run KORVEL without a display";
-  if (!StartVideo()) {
-    error = std::string("no display to open a window on (") + SDL_GetError() + "); " + kHeadless;
-    return false;
-  }
-  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
-    error = "no display to open a window on" + UnreachedDisplay() + "; " + kHeadless;
-    return false;
-  }
+void SdlHost::Open(const WindowSettings& settings) {
+  const std::string headless = "; use korvel-replay to run KORVEL without a display";
+  if (!StartVideo())
+    throw std::runtime_error(std::string("no display to open a window on (") + SDL_GetError() + ")" + headless);
+  if (ShowsNothing(SDL_GetCurrentVideoDriver()))
+    throw std::runtime_error("no display to open a window on" + UnreachedDisplay() + headless);
   ChooseSurfaceBacking();
   wholeMultiples_ = settings.wholeMultiples;
   const Rect place = OpeningWindow(settings);
   windowed_ = {place.width, place.height};
   window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (!window_ || !SDL_GetWindowSurface(window_)) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
-    return false;
-  }
+  if (!window_ || !SDL_GetWindowSurface(window_))
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SetWindowIcon(window_);
   SDL_SetWindowMinimumSize(window_, std::min(kPictureSize.width / 2, place.width),
                            std::min(kPictureSize.height / 2, place.height));
@@ -149,7 +143,6 @@ bool SdlHost::Open(const WindowSettings& settings, std::string& error) {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   Present(WallNow());
-  return true;
 }
 
 WindowSettings SdlHost::settings() const {

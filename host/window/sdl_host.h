@@ -34,9 +34,9 @@ class SdlHost : public LiveHost {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // Opens the window as `settings` say; false, with `error` saying why, when there is no
-  // display. A run then lasts until the program ends or the window is closed.
-  bool Open(const WindowSettings& settings, std::string& error);
+  // Opens the window as `settings` say; throws std::runtime_error saying why when there is
+  // no display. A run then lasts until the program ends or the window is closed.
+  void Open(const WindowSettings& settings);
   // The window as it is now, to be remembered for the next run: the size it has when not
   // full screen.
   WindowSettings settings() const;

@@ -123,21 +123,12 @@ WindowSettings LoadSettings(const std::filesystem::path& file, std::ostream& err
   return {};
 }
 
-bool SaveSettings(const std::filesystem::path& file, const WindowSettings& settings, std::string& error) {
+void SaveSettings(const std::filesystem::path& file, const WindowSettings& settings) {
   std::error_code made;
   std::filesystem::create_directories(file.parent_path(), made);
-  if (made) {
-    error = "cannot make " + file.parent_path().string() + ": " + made.message();
-    return false;
-  }
+  if (made) throw std::runtime_error("cannot make " + file.parent_path().string() + ": " + made.message());
   const std::string text = FormatSettings(settings);
-  try {
-    ReplaceFile(file.string(), {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
-  } catch (const std::runtime_error& e) {
-    error = e.what();
-    return false;
-  }
-  return true;
+  ReplaceFile(file.string(), {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
 }
 
 }  // namespace host

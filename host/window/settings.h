@@ -36,7 +36,7 @@ std::filesystem::path SettingsFile();
 WindowSettings LoadSettings(const std::filesystem::path& file, std::ostream& err);
 
 // Writes `file` afresh, whole or not at all (ReplaceFile), making its folder if need be.
-// False, with `error` saying why, when it cannot.
-bool SaveSettings(const std::filesystem::path& file, const WindowSettings& settings, std::string& error);
+// Throws std::runtime_error saying why when it cannot.
+void SaveSettings(const std::filesystem::path& file, const WindowSettings& settings);
 
 }  // namespace host
