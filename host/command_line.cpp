@@ -110,8 +110,7 @@ std::optional<int> ReadCommandLine(const CommandLine& line, std::span<char* cons
     }
     if (isOperand) {
       if (!line.operand) return RefuseCommandLine(line, "unexpected argument '" + std::string(argument) + "'", err);
-      const std::string problem = line.operand(argument);
-      if (!problem.empty()) return RefuseCommandLine(line, problem, err);
+      if (const Problem problem = line.operand(argument)) return RefuseCommandLine(line, *problem, err);
       continue;
     }
 
@@ -139,23 +138,25 @@ std::optional<int> ReadCommandLine(const CommandLine& line, std::span<char* cons
       out << line.program << " (KORVEL) " << kVersion << "\n" << kCopyright << std::flush;
       return 0;
     }
-    const std::string problem = option->take(value);
-    if (!problem.empty()) return RefuseCommandLine(line, problem, err);
+    if (const Problem problem = option->take(value)) return RefuseCommandLine(line, *problem, err);
   }
   return std::nullopt;
 }
 
 Option NoMouseOption(pc::MachineConfig& config) {
-  return {.name = "--no-mouse", .help = "run on a machine without a mouse driver", .take = [&config](std::string_view) {
+  return {.name = "--no-mouse",
+          .help = "run on a machine without a mouse driver",
+          .take = [&config](std::string_view) -> Problem {
             config.mouseInstalled = false;
-            return std::string();
+            return std::nullopt;
           }};
 }
 
 Option FileOption(std::string_view name, std::string_view help, std::string& file) {
-  return {.name = name, .argument = "FILE", .help = help, .take = [name, &file](std::string_view text) {
+  return {.name = name, .argument = "FILE", .help = help, .take = [name, &file](std::string_view text) -> Problem {
             file = text;
-            return text.empty() ? std::string(name) + " takes a file name" : std::string();
+            if (text.empty()) return std::string(name) + " takes a file name";
+            return std::nullopt;
           }};
 }
 

@@ -16,9 +16,12 @@
 
 namespace host {
 
-// Takes an option's argument or an operand: returns "" when it is taken, or else a sentence
-// that says what is wrong with it ("--clock takes a time of day as HH:MM:SS.CC").
-using TakeArgument = std::function<std::string(std::string_view)>;
+// What is wrong with an argument, as a sentence ("--clock takes a time of day as
+// HH:MM:SS.CC"), or nothing when it is taken.
+using Problem = std::optional<std::string>;
+
+// Takes an option's argument or an operand.
+using TakeArgument = std::function<Problem(std::string_view)>;
 
 struct Option {
   std::string_view name = {};       // the long spelling: "--clock"

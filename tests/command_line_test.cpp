@@ -27,28 +27,25 @@ host::CommandLine SampleCommandLine(Taken& taken) {
       .summary = "Samples FILE.",
       .options = {{.name = "--quiet",
                    .help = "say nothing",
-                   .take =
-                       [&](std::string_view) {
-                         taken.quiet = true;
-                         return std::string();
-                       }},
+                   .take = [&](std::string_view) -> host::Problem {
+                     taken.quiet = true;
+                     return std::nullopt;
+                   }},
                   {.name = "--level",
                    .shortName = "-l",
                    .argument = "N",
                    .help = "sample at level N, from 0 for the coarsest to 9 for the finest, which takes longest of all",
-                   .take =
-                       [&](std::string_view n) {
-                         if (n.empty() || n.find_first_not_of("0123456789") != n.npos)
-                           return "--level takes a whole number, not '" + std::string(n) + "'";
-                         taken.level = n;
-                         return std::string();
-                       }}},
-      .operand =
-          [&](std::string_view file) {
-            if (!taken.file.empty()) return std::string("one file only");
-            taken.file = file;
-            return std::string();
-          },
+                   .take = [&](std::string_view n) -> host::Problem {
+                     if (n.empty() || n.find_first_not_of("0123456789") != n.npos)
+                       return "--level takes a whole number, not '" + std::string(n) + "'";
+                     taken.level = n;
+                     return std::nullopt;
+                   }}},
+      .operand = [&](std::string_view file) -> host::Problem {
+        if (!taken.file.empty()) return "one file only";
+        taken.file = file;
+        return std::nullopt;
+      },
       .epilogue = "Exit status: 0, or 2."};
 }
 

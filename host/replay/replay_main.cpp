@@ -51,10 +51,10 @@ struct MovieRequest {
 };
 
 // A whole number from 1 to host::GifMovie::kMaxScale.
-std::string TakeScale(std::string_view text, int& scale) {
+host::Problem TakeScale(std::string_view text, int& scale) {
   if (text.size() == 1 && text[0] >= '1' && text[0] <= '0' + host::GifMovie::kMaxScale) {
     scale = text[0] - '0';
-    return "";
+    return std::nullopt;
   }
   return "--gif-scale takes a whole number from 1 to " + std::to_string(host::GifMovie::kMaxScale) + ", not '" +
          std::string(text) + "'";
@@ -120,24 +120,21 @@ int main(int argc, char** argv) {
                   {.name = "--clock",
                    .argument = "HH:MM:SS.CC",
                    .help = "start the machine's time of day there (default 12:00:00.00)",
-                   .take =
-                       [&](std::string_view text) {
-                         clockGiven = host::ParseTimeOfDay(std::string(text));
-                         return clockGiven
-                                    ? std::string()
-                                    : "--clock takes a time of day as HH:MM:SS.CC, not '" + std::string(text) + "'";
-                       }},
+                   .take = [&](std::string_view text) -> host::Problem {
+                     clockGiven = host::ParseTimeOfDay(std::string(text));
+                     if (clockGiven) return std::nullopt;
+                     return "--clock takes a time of day as HH:MM:SS.CC, not '" + std::string(text) + "'";
+                   }},
                   host::FileOption("--gif", "film the run as an animated GIF in FILE", movie.file),
                   {.name = "--gif-scale",
                    .argument = "N",
                    .help = gifScaleHelp,
                    .take = [&](std::string_view text) { return TakeScale(text, movie.scale); }}},
-      .operand =
-          [&](std::string_view path) {
-            if (!scriptPath.empty()) return "one script only, not also '" + std::string(path) + "'";
-            scriptPath = path;
-            return std::string();
-          },
+      .operand = [&](std::string_view path) -> host::Problem {
+        if (!scriptPath.empty()) return "one script only, not also '" + std::string(path) + "'";
+        scriptPath = path;
+        return std::nullopt;
+      },
       .epilogue =
           "Exit status: 0 when the script ran to its end, or the program ended with every\n"
           "shot written; 1 when the program stopped with an error or memory ran out; 2 for\n"

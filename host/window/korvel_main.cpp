@@ -40,19 +40,19 @@ struct WindowChoices {
 };
 
 host::TakeArgument Choose(std::optional<bool>& choice, bool value) {
-  return [&choice, value](std::string_view) {
+  return [&choice, value](std::string_view) -> host::Problem {
     choice = value;
-    return std::string();
+    return std::nullopt;
   };
 }
 
-std::string TakeScale(std::string_view value, std::optional<int>& scale) {
+host::Problem TakeScale(std::string_view value, std::optional<int>& scale) {
   int n = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
   if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > kLargestScale)
     return "--scale takes a whole number from 1 to " + std::to_string(kLargestScale);
   scale = n;
-  return "";
+  return std::nullopt;
 }
 
 std::vector<host::Option> Options(pc::MachineConfig& config, WindowChoices& choices) {
@@ -154,17 +154,17 @@ int main(int argc, char** argv) {
                      .argument = "FILE",
                      .help = "play the script or recording FILE (- for standard input) at real speed; Space "
                              "pauses, + and - play faster and slower, End runs to its end",
-                     .take = [&play](std::string_view file) {
-                       if (file.empty()) return std::string("--play takes a file name, or - for standard input");
+                     .take = [&play](std::string_view file) -> host::Problem {
+                       if (file.empty()) return "--play takes a file name, or - for standard input";
                        play.file = file;
-                       return std::string();
+                       return std::nullopt;
                      }});
   options.push_back({.name = "--play-and-exit",
                      .help = "end when the script played has run out (or the program has ended), not "
                              "holding the last screen until the window is closed",
-                     .take = [&play](std::string_view) {
+                     .take = [&play](std::string_view) -> host::Problem {
                        play.exitAtEnd = true;
-                       return std::string();
+                       return std::nullopt;
                      }});
   const host::CommandLine commandLine{
       .program = "korvel",
