@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "tests/support/temp_folder.h"
 
@@ -18,6 +20,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using host::WindowSettings;
+
+// What ParseSettings makes of `text`: the settings, or none and the problem it names.
+std::pair<std::optional<WindowSettings>, std::string> Parsed(std::string_view text) {
+  try {
+    return {host::ParseSettings(text), ""};
+  } catch (const std::runtime_error& e) {
+    return {std::nullopt, e.what()};
+  }
+}
 
 TEST(Settings, TextsAndWhatTheyGive) {
   struct Case {
@@ -41,15 +52,13 @@ TEST(Settings, TextsAndWhatTheyGive) {
       {"\x89PNG\r\n\x1a\n", std::nullopt, "line 1: a setting is NAME = VALUE"},
   };
   for (const Case& c : cases) {
-    std::string problem;
-    EXPECT_EQ(host::ParseSettings(c.text, problem), c.settings) << c.text;
+    const auto [settings, problem] = Parsed(c.text);
+    EXPECT_EQ(settings, c.settings) << c.text;
     EXPECT_EQ(problem, c.problem) << c.text;
   }
   for (const WindowSettings& s :
-       {WindowSettings{}, WindowSettings{1400, 1050, true, false}, WindowSettings{0, 0, false, true}}) {
-    std::string problem;
-    EXPECT_EQ(host::ParseSettings(host::FormatSettings(s), problem), s) << host::FormatSettings(s);
-  }
+       {WindowSettings{}, WindowSettings{1400, 1050, true, false}, WindowSettings{0, 0, false, true}})
+    EXPECT_EQ(host::ParseSettings(host::FormatSettings(s)), s) << host::FormatSettings(s);
 }
 
 using SettingsFile = testing_support::TempFolderTest;

@@ -33,8 +33,8 @@ std::optional<int> Side(std::string_view digits) {
   return value;
 }
 
-// Takes one setting; "" when it is taken, else what is wrong with it.
-std::string Take(std::string_view name, std::string_view value, WindowSettings& settings) {
+// Takes one setting; what is wrong with it, if anything.
+std::optional<std::string> Take(std::string_view name, std::string_view value, WindowSettings& settings) {
   if (name == "window-size") {
     const size_t x = value.find('x');
     const auto width = Side(value.substr(0, x)), height = x == value.npos ? std::nullopt : Side(value.substr(x + 1));
@@ -49,12 +49,12 @@ std::string Take(std::string_view name, std::string_view value, WindowSettings& 
   } else {
     return "unknown setting \"" + std::string(name) + "\"";
   }
-  return "";
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<WindowSettings> ParseSettings(std::string_view text, std::string& problem) {
+WindowSettings ParseSettings(std::string_view text) {
   WindowSettings settings;
   int number = 0;
   while (!text.empty()) {
@@ -64,13 +64,10 @@ std::optional<WindowSettings> ParseSettings(std::string_view text, std::string& 
     ++number;
     if (line.empty() || line.front() == '#') continue;
     const size_t equals = line.find('=');
-    const std::string wrong = equals == line.npos
-                                  ? "a setting is NAME = VALUE"
-                                  : Take(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), settings);
-    if (!wrong.empty()) {
-      problem = "line " + std::to_string(number) + ": " + wrong;
-      return std::nullopt;
-    }
+    const std::optional<std::string> wrong =
+        equals == line.npos ? "a setting is NAME = VALUE"
+                            : Take(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), settings);
+    if (wrong) throw std::runtime_error("line " + std::to_string(number) + ": " + *wrong);
   }
   return settings;
 }
@@ -116,8 +113,13 @@ WindowSettings LoadSettings(const std::filesystem::path& file, std::ostream& err
     why = "a read failed";
   }
   std::string problem;
-  const std::optional<WindowSettings> settings = why.empty() ? ParseSettings(text, problem) : std::nullopt;
-  if (settings) return *settings;
+  if (why.empty()) {
+    try {
+      return ParseSettings(text);
+    } catch (const std::runtime_error& e) {
+      problem = e.what();
+    }
+  }
   err << "korvel: " << (why.empty() ? file.string() + ": " + problem : "cannot read " + file.string() + ": " + why)
       << "; starting with the default settings\n";
   return {};

@@ -21,10 +21,10 @@ struct WindowSettings {
   bool operator==(const WindowSettings&) const = default;
 };
 
-// The settings a text gives; nothing, with `problem` saying which line is wrong and why
-// ("line 3: full-screen is yes or no"), for a text that is not all of the form above. Blank
+// The settings a text gives. Throws std::runtime_error saying which line is wrong and why
+// ("line 3: full-screen is yes or no") for a text that is not all of the form above. Blank
 // lines and lines starting with # are left out; a name left out keeps its default.
-std::optional<WindowSettings> ParseSettings(std::string_view text, std::string& problem);
+WindowSettings ParseSettings(std::string_view text);
 std::string FormatSettings(const WindowSettings& settings);
 
 // $XDG_CONFIG_HOME/korvel/settings, or ~/.config/korvel/settings; empty when neither
