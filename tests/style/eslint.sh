@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$1"
 command -v npm >/dev/null || { echo "eslint.sh: needs Node.js and npm (./dev test installs them)" >&2; exit 2; }
-if ! (cd tests/style && npm ls --silent eslint >/dev/null 2>&1); then
+if ! (cd tests/style && npm ls --silent >/dev/null 2>&1); then
   (cd tests/style && npm ci --no-audit --no-fund --prefer-offline >&2)
 fi
 git ls-files -z 'host/web/*.js' 'tests/web/*.mjs' |
