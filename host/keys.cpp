@@ -165,21 +165,7 @@ std::optional<NamedKey> NamedKeyOf(std::string_view name) {
   return std::nullopt;
 }
 
-std::string Cp437ToUtf8(uint8_t code) {
-  const char32_t c = code < 128 ? char32_t(code) : kUpperHalf[code - 128];
-  std::string text;
-  if (c < 0x80) {
-    text += char(c);
-  } else if (c < 0x800) {
-    text += char(0xc0 | (c >> 6));
-    text += char(0x80 | (c & 0x3f));
-  } else {
-    text += char(0xe0 | (c >> 12));
-    text += char(0x80 | ((c >> 6) & 0x3f));
-    text += char(0x80 | (c & 0x3f));
-  }
-  return text;
-}
+char32_t Cp437Character(uint8_t code) { return code < 128 ? char32_t(code) : kUpperHalf[code - 128]; }
 
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};

@@ -74,7 +74,8 @@ std::optional<NamedKey> NamedKeyOf(std::string_view name);
 // continuation byte, an overlong form, a surrogate, a code above U+10FFFF).
 std::optional<std::u32string> DecodeUtf8(std::string_view text);
 
-// The printable code page 437 character `code` (32 to 126, 128 to 255) in UTF-8.
-std::string Cp437ToUtf8(uint8_t code);
+// The Unicode character of the printable code page 437 character `code` (32 to 126, 128 to
+// 255).
+char32_t Cp437Character(uint8_t code);
 
 }  // namespace host

@@ -15,6 +15,15 @@ using host::Screen;
 using testing_support::Frame;
 using testing_support::RunScript;
 
+// The readout's words, a line each.
+std::vector<std::string> Lines(const pc::Video& video, Screen screen) {
+  std::vector<std::string> lines;
+  const std::string words = host::ReadoutWords(video, screen);
+  for (size_t at = 0, end; (end = words.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(words.substr(at, end - at));
+  return lines;
+}
+
 // Video memory holding what a shot saw.
 pc::Video VideoOf(const Frame& frame) {
   pc::Video video;
@@ -53,7 +62,7 @@ TEST_F(ScreenReading, TellsEachScreen) {
 
 TEST_F(ScreenReading, ReadsTheResultLinesAndTheActionOfAReading) {
   const pc::Video video = Shot("reading");
-  EXPECT_EQ(host::ReadoutLines(video, Screen::Workbench),
+  EXPECT_EQ(Lines(video, Screen::Workbench),
             (std::vector<std::string>{"1st Significant Color = Yellow (4)", "2nd Significant Color = Violet (7)",
                                       "Multiplier Color = Red (X 100)", "Tolerance Color = Gold",
                                       "Resistor Value = 4700\u03a9", "Tolerance Rating = \u00b1 5%",
@@ -61,16 +70,15 @@ TEST_F(ScreenReading, ReadsTheResultLinesAndTheActionOfAReading) {
 }
 
 TEST_F(ScreenReading, ReadsTheWordsOfTheOtherScreens) {
-  const std::vector<std::string> title = host::ReadoutLines(Shot("title"), Screen::Title);
+  const std::vector<std::string> title = Lines(Shot("title"), Screen::Title);
   ASSERT_EQ(title.size(), 3u);  // the notice line, then these two over the tunnel
   EXPECT_EQ(title[1], "K O R V E L v1.5");
   EXPECT_EQ(title[2], "Press any key to continue");
-  EXPECT_EQ(host::ReadoutLines(Shot("start"), Screen::StartUp),
-            std::vector<std::string>{"A mouse with 2 buttons was detected."});
+  EXPECT_EQ(Lines(Shot("start"), Screen::StartUp), std::vector<std::string>{"A mouse with 2 buttons was detected."});
   // The line show above and the message line below are left out. The inner frame's right edge
   // runs through the cell of the thanks' full stop, which then reads as no character.
   EXPECT_EQ(
-      host::ReadoutLines(Shot("farewell"), Screen::Farewell),
+      Lines(Shot("farewell"), Screen::Farewell),
       (std::vector<std::string>{"\"M I R A D E N  F A N T A S Y\"", "Thanks for using KORVEL, hope you enjoyed it",
                                 "Please support your local BBS...DONATE!!",
                                 "Press [Q] to quit, [C] to clear display, [S] for slower, [F] for faster",

@@ -74,24 +74,41 @@ CellReading ReadCell(const pc::Video& video, int row, int column) {
   return {*character, colour};
 }
 
-bool HasWord(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-}
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The runs of readable cells of `row` from column `first` on that hold words.
-void AddRowLines(const pc::Video& video, int row, std::vector<std::string>& lines, int first = 1) {
-  const std::string text = ReadTextRow(video, row, first, video.width() / kCell);
-  for (size_t at = 0; at <= text.size();) {
-    const size_t end = std::min(text.find('\0', at), text.size());
-    if (const std::string run = Trimmed(text.substr(at, end - at)); HasWord(run)) lines.push_back(run);
-    at = end + 1;
+// Appends code page 437 character `code` in UTF-8 (all of them lie below U+10000).
+void AppendCharacter(std::string& text, uint8_t code) {
+  const char32_t c = Cp437Character(code);
+  if (c < 0x80) {
+    text += char(c);
+  } else if (c < 0x800) {
+    text += char(0xc0 | (c >> 6));
+    text += char(0x80 | (c & 0x3f));
+  } else {
+    text += char(0xe0 | (c >> 12));
+    text += char(0x80 | ((c >> 6) & 0x3f));
+    text += char(0x80 | (c & 0x3f));
   }
+}
+
+// Adds to `words` the runs of readable cells of `row`, from column `first` on, that hold a
+// letter or a digit, blanks trimmed, each ended by a line feed.
+void AddRowWords(const pc::Video& video, int row, std::string& words, int first = 1) {
+  std::string run;
+  bool word = false;
+  const auto endRun = [&] {
+    if (word) words.append(run, 0, run.find_last_not_of(' ') + 1) += '\n';
+    run.clear();
+    word = false;
+  };
+  for (int column = first; column <= video.width() / kCell; ++column) {
+    const CellReading cell = ReadCell(video, row, column);
+    if (!cell.character) {
+      endRun();
+    } else if (!run.empty() || *cell.character != ' ') {
+      AppendCharacter(run, *cell.character);
+      word = word || std::isalnum(*cell.character);
+    }
+  }
+  endRun();
 }
 
 // The line show's frame runs down the screen's left edge from its top-left pixel: the rows
@@ -108,7 +125,10 @@ std::string ReadTextRow(const pc::Video& video, int row, int first, int last, ch
   std::string text;
   for (int column = first; column <= last; ++column) {
     const CellReading cell = ReadCell(video, row, column);
-    text += cell.character ? Cp437ToUtf8(*cell.character) : std::string(1, unreadable);
+    if (cell.character)
+      AppendCharacter(text, *cell.character);
+    else
+      text += unreadable;
   }
   return text;
 }
@@ -127,26 +147,26 @@ Screen ShownScreen(const pc::Video& video) {
   }
 }
 
-std::vector<std::string> ReadoutLines(const pc::Video& video, Screen screen) {
-  std::vector<std::string> lines;
+std::string ReadoutWords(const pc::Video& video, Screen screen) {
+  std::string words;
   const int rows = video.height() / kCell;
   switch (screen) {
     case Screen::None:
       break;
     case Screen::Workbench:
       for (int row = app::kFirstBandRow; row <= app::kToleranceRow; ++row)
-        AddRowLines(video, row, lines, app::kLongestLabelColumn);
-      AddRowLines(video, app::kPromptRow, lines);
+        AddRowWords(video, row, words, app::kLongestLabelColumn);
+      AddRowWords(video, app::kPromptRow, words);
       break;
     case Screen::Farewell:
-      for (int row = FirstRowBelowShow(video); row < app::kMessageRow; ++row) AddRowLines(video, row, lines);
+      for (int row = FirstRowBelowShow(video); row < app::kMessageRow; ++row) AddRowWords(video, row, words);
       break;
     case Screen::Title:
     case Screen::StartUp:
-      for (int row = 1; row <= rows; ++row) AddRowLines(video, row, lines);
+      for (int row = 1; row <= rows; ++row) AddRowWords(video, row, words);
       break;
   }
-  return lines;
+  return words;
 }
 
 std::vector<ColourEntry> ReadColourList(const pc::Video& video) {
@@ -155,7 +175,8 @@ std::vector<ColourEntry> ReadColourList(const pc::Video& video) {
   for (int entry = 1; entry <= app::kColourEntries; ++entry) {
     const int row = app::NameRow(entry);
     std::string name = ReadTextRow(video, row, app::kEntryNameColumn, app::kEntryLabelColumn - 1, ' ');
-    name = Trimmed(name.substr(0, name.find('-')));
+    name.resize(std::min(name.find('-'), name.size()));
+    name.resize(name.find_last_not_of(' ') + 1);
     entries.push_back({name, CssColour(video.palette()[video.Get(app::kSwatchLeft, app::SwatchTop(entry))])});
   }
   return entries;
@@ -171,8 +192,7 @@ Readout::Changes Readout::Update(const pc::Video& video) {
     changes.colours = colours != colours_;
     colours_ = std::move(colours);
   }
-  std::string words;
-  for (const std::string& line : ReadoutLines(video, shown)) words += line + '\n';
+  std::string words = ReadoutWords(video, shown);
   changes.words = shown != screen_ || words != words_;
   screen_ = shown;
   words_ = std::move(words);

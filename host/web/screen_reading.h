@@ -24,10 +24,11 @@ std::pair<int, int> MessageLineRows();
 // Which screen the program shows, told by its mode and layout.
 Screen ShownScreen(const pc::Video& video);
 
-// The screen's words, a line each, top to bottom: the runs of readable cells of each row that
-// hold a letter or a digit, blanks trimmed. On the workbench the result lines and the current
-// action; on the farewell screen the rows below the line show; the moving message line never.
-std::vector<std::string> ReadoutLines(const pc::Video& video, Screen screen);
+// The screen's words, top to bottom, each line ended by a line feed: the runs of readable
+// cells of each row that hold a letter or a digit, blanks trimmed. On the workbench the result
+// lines and the current action; on the farewell screen the rows below the line show; the
+// moving message line never.
+std::string ReadoutWords(const pc::Video& video, Screen screen);
 
 // The workbench's colour list, entry by entry: its name as the list prints it, without the
 // dash, and its swatch's colour as "#rrggbb".
