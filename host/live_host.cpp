@@ -7,10 +7,16 @@ void LiveHost::Control(PlayClock::Control control) {
   pacer_.Restart();
 }
 
-double LiveHost::WaitUntil(double due, double early) {
+void LiveHost::RestartPlayClock() {
+  play_ = PlayClock();
+  pacer_.Restart();
+}
+
+double LiveHost::WaitUntil(pc::Cycles now, double early) {
   while (true) {
     TakeInput();
     const double wall = WallNow();
+    const double due = DueAt(now);
     if (wall >= due - early) return wall;
     Sleep(TimeoutMs(due - wall));
   }

@@ -22,10 +22,13 @@ class LiveHost : public HostCore {
   double DueAt(pc::Cycles now) { return play_.WallAt(pacer_.Due(now, play_.At(WallNow()))); }
   // A viewer's control of a played script; machine time is then tied to the play clock afresh.
   void Control(PlayClock::Control control);
+  // A script starts playing: the play clock is the wall clock again.
+  void RestartPlayClock();
   const PlayClock& playClock() const { return play_; }
-  // Takes input, sleeping in between, until the wall clock is within `early` seconds of
-  // `due`. Returns the wall time it stopped at.
-  double WaitUntil(double due, double early = 0.0);
+  // Takes input, sleeping in between, until the wall clock is within `early` seconds of the
+  // time machine time `now` is due, which a control of the play clock that comes meanwhile
+  // moves. Returns the wall time it stopped at.
+  double WaitUntil(pc::Cycles now, double early = 0.0);
 
  private:
   Pacer pacer_;  // keeps machine time in step with the play clock

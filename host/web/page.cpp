@@ -18,6 +18,11 @@ EM_JS(void, korvel_wake, (), { korvelPage.wake(); });
 EM_JS(void, korvel_show_readout, (int screen, const char* lines), { korvelPage.readout(screen, UTF8ToString(lines)); });
 EM_JS(void, korvel_show_colour_list, (const char* entries), { korvelPage.colourList(UTF8ToString(entries)); });
 EM_JS(void, korvel_show_end, (const char* line), { korvelPage.ended(UTF8ToString(line)); });
+EM_JS(void, korvel_show_play_state, (const char* state), { korvelPage.playState(UTF8ToString(state)); });
+EM_JS(void, korvel_refuse_recording, (const char* message), { korvelPage.refuseRecording(UTF8ToString(message)); });
+EM_JS(void, korvel_copy_recording, (char* to, int size), { HEAPU8.set(korvelPage.recordingBytes(size), to); });
+EM_ASYNC_JS(void, korvel_wait_for_recording, (), { await korvelPage.recordingTaken(); });
+EM_JS(void, korvel_recording_taken, (), { korvelPage.takeRecording(); });
 
 namespace host::page {
 
@@ -32,5 +37,10 @@ void Wake() { korvel_wake(); }
 void ShowReadout(Screen screen, const std::string& words) { korvel_show_readout(int(screen), words.c_str()); }
 void ShowColourList(const std::string& entries) { korvel_show_colour_list(entries.c_str()); }
 void ShowEnd(const std::string& line) { korvel_show_end(line.c_str()); }
+void ShowPlayState(const std::string& state) { korvel_show_play_state(state.c_str()); }
+void RefuseRecording(const std::string& message) { korvel_refuse_recording(message.c_str()); }
+void CopyRecording(char* to, int size) { korvel_copy_recording(to, size); }
+void WaitForRecording() { korvel_wait_for_recording(); }
+void RecordingTaken() { korvel_recording_taken(); }
 
 }  // namespace host::page

@@ -32,5 +32,15 @@ void ShowReadout(Screen screen, const std::string& words);
 void ShowColourList(const std::string& entries);
 // Says in one line that the program has ended and offers to start it again.
 void ShowEnd(const std::string& line);
+// Says how the recording plays: "playing at 2x", "paused".
+void ShowPlayState(const std::string& state);
+// Says why a recording opened does not play (its bad line, as korvel-replay names it).
+void RefuseRecording(const std::string& message);
+// The bytes of the recording the page opened last, `size` of them, copied to `to`.
+void CopyRecording(char* to, int size);
+// Yields to the browser until a recording has been opened and taken.
+void WaitForRecording();
+// A recording has been taken: WaitForRecording returns.
+void RecordingTaken();
 
 }  // namespace host::page

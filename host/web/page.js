@@ -1,5 +1,6 @@
 // The page around the program: the canvas and its size, the keys, pointer and buttons that
-// reach the PC, the bell, full screen, the offline cache and the end line. The program calls
+// reach the PC, the bell, full screen, the offline cache, a recording opened and played, and
+// the end line. The program calls
 // into korvelPage from host/web/page.cpp; the page calls the program's korvel_* functions.
 var korvelPage = (function () {
   'use strict';
@@ -14,6 +15,7 @@ var korvelPage = (function () {
   let tonesSounding = 0;
   let ready = false;  // the program's functions can be called
   let running = false;  // from the program's start to its end
+  let playing = false;  // a recording plays in place of the page's input
   let visibleWaiters = [];
   let wakeSleeper = null;  // ends the program's present sleep
   const turn = new MessageChannel();  // a turn of the event loop without a timer's delay
@@ -107,6 +109,8 @@ var korvelPage = (function () {
   //  any key                                   | a button or another control | browser
   //  with Ctrl, Alt or Meta (AltGr typing)     | the picture or nothing     | browser
   //  Tab, Shift+Tab; F5, F11, F12              | the picture or nothing     | browser
+  //  Space, + and - while a recording plays     | the picture or nothing     | playback
+  //  any other key while a recording plays     | the picture or nothing     | browser
   //  Escape                                    | the picture or nothing     | both
   //  any other key                             | the picture or nothing     | program
   // A control's own keys stay its own: Enter and Space press a focused button, and only that
@@ -118,6 +122,8 @@ var korvelPage = (function () {
     {goesTo: 'browser', matches: (e, focusOnPicture) => !focusOnPicture},
     {goesTo: 'browser', matches: (e) => (e.ctrlKey || e.altKey || e.metaKey) && !e.getModifierState('AltGraph')},
     {goesTo: 'browser', matches: (e) => ['Tab', 'F5', 'F11', 'F12'].includes(e.key)},
+    {goesTo: 'playback', matches: (e) => playing && e.key in kPlayKeys},
+    {goesTo: 'browser', matches: () => playing},
     {goesTo: 'both', matches: (e) => e.key === 'Escape'},
     {goesTo: 'program', matches: () => true},
   ];
@@ -132,6 +138,10 @@ var korvelPage = (function () {
     if (!running) return;
     const goesTo = keyGoesTo(e);
     if (goesTo === 'browser') return;
+    if (goesTo === 'playback') {
+      e.preventDefault();
+      return playControl(kPlayKeys[e.key]);
+    }
     const modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
     if (key(e.key, e.code, modifiers) && goesTo === 'program') e.preventDefault();
   }
@@ -302,6 +312,50 @@ var korvelPage = (function () {
     return (luminance + 0.05) / 0.05 > 1.05 / (luminance + 0.05) ? '#000' : '#fff';
   }
 
+  // --- A recording played -----------------------------------------------------------------
+
+  // The program's controls of the recording playing: Space pauses and goes on, + and - play
+  // faster and slower; the buttons give Stop too.
+  const kPlayKeys = {' ': 0, '+': 1, '-': 2};
+  const playback = document.getElementById('playback');
+  const playState = document.getElementById('play-state');
+  const recordingProblem = document.getElementById('recording-problem');
+  const recordingFile = document.getElementById('recording-file');
+  let recordingBytes = null;  // of the file opened last, until the program has copied them
+  let recordingWaiters = [];
+
+  function playControl(control) {
+    Module._korvel_play_control(control);
+  }
+
+  // The program checks the file whole: a bad one it refuses with korvel-replay's message, and
+  // nothing runs; a good one plays in place of whatever ran.
+  async function openRecording(file) {
+    if (!ready || !file) return;
+    recordingBytes = new Uint8Array(await file.arrayBuffer());
+    recordingProblem.hidden = true;
+    Module.ccall('korvel_open_recording', null, ['string', 'number'], [file.name, recordingBytes.length]);
+    recordingBytes = null;
+  }
+
+  function onPlayButton(e) {
+    const button = e.target.closest('button[data-play]');
+    if (button) playControl(Number(button.dataset.play));
+  }
+
+  // A file dragged over the page may be dropped on it; the browser would otherwise open it.
+  function onDragOver(e) {
+    if (!e.dataTransfer.types.includes('Files')) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+  }
+
+  function onDrop(e) {
+    if (!e.dataTransfer.types.includes('Files')) return;
+    e.preventDefault();
+    openRecording(e.dataTransfer.files[0]);
+  }
+
   // --- When the program cannot start ---------------------------------------------------
 
   const kServe = 'python3 -m http.server -d build/web/site';
@@ -333,6 +387,14 @@ var korvelPage = (function () {
   controls.addEventListener('click', onControl);
   colours.addEventListener('click', onControl);
   document.getElementById('again').addEventListener('click', () => location.reload());
+  document.getElementById('open-recording').addEventListener('click', () => recordingFile.click());
+  recordingFile.addEventListener('change', () => {
+    openRecording(recordingFile.files[0]);
+    recordingFile.value = '';  // the same file opened again is a change too
+  });
+  playback.addEventListener('click', onPlayButton);
+  document.addEventListener('dragover', onDragOver);
+  document.addEventListener('drop', onDrop);
 
   const problem = startProblem();
   if (problem) showProblem(problem);
@@ -423,8 +485,33 @@ var korvelPage = (function () {
     },
     readout: showReadout,
     colourList: showColourList,
+    // How the recording plays ("playing at 2x", "paused"); the first call says it plays.
+    playState(state) {
+      playing = running = true;
+      playback.hidden = false;
+      playState.textContent = `Recording ${state}`;
+      playback.querySelector('[data-play="0"]').setAttribute('aria-pressed', String(state === 'paused'));
+    },
+    refuseRecording(message) {
+      recordingProblem.textContent = message;
+      recordingProblem.hidden = false;
+    },
+    recordingBytes(size) {
+      return recordingBytes.subarray(0, size);
+    },
+    // Resolves once a recording has been opened and taken by the program.
+    recordingTaken() {
+      return new Promise((resolve) => recordingWaiters.push(resolve));
+    },
+    takeRecording() {
+      document.getElementById('end').hidden = true;
+      const waiters = recordingWaiters;
+      recordingWaiters = [];
+      waiters.forEach((resolve) => resolve());
+    },
     ended(line) {
-      running = false;
+      running = playing = false;
+      playback.hidden = true;
       document.querySelectorAll('.buttons button').forEach((button) => (button.disabled = button !== fullScreen));
       document.getElementById('end-line').textContent = line;
       document.getElementById('end').hidden = false;

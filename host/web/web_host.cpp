@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "host/web/page.h"
 
@@ -30,7 +31,28 @@ bool WithinMessageLine(int first, int last) {
 
 }  // namespace
 
+void WebHost::Play(ScriptFeed* feed) {
+  feed_ = feed;
+  RestartPlayClock();
+  if (feed_) page::ShowPlayState(playClock().State());
+}
+
+void WebHost::PlayControl(PlayClock::Control control) {
+  if (!feed_) return;
+  Control(control);
+  page::ShowPlayState(playClock().State());
+  page::Wake();  // a wait for the machine time due moves with the play clock
+}
+
+void WebHost::StopRun() {
+  if (!machine()) return;
+  stopAsked_ = true;
+  page::Wake();
+}
+
 void WebHost::Started(pc::Pc&) {
+  stopAsked_ = stopped_ = false;
+  if (feed_) feed_->Start();
   input_.clear();
   paintedState_.Forget();
   requested_.Forget();
@@ -44,6 +66,7 @@ void WebHost::Ended(pc::Pc&) { PaintFrame(); }
 
 // A hidden page stops the machine: the pacer then ties machine time to the wall clock afresh.
 pc::Cycles WebHost::Reach(pc::Cycles now) {
+  if (feed_) FeedDue(now);
   TakeInput();
   if (page::Hidden()) {
     RequestPaintIfChanged();  // painted once the page shows again
@@ -52,13 +75,20 @@ pc::Cycles WebHost::Reach(pc::Cycles now) {
   const uint64_t inputs = inputs_;  // taken before the change, if any, was seen
   const bool changed = requested_.Differs(machine()->video, machine()->mouse);
   const bool answer = changed && inputs != answered_;
-  const double wall = WaitUntil(DueAt(now), !changed ? kStillAhead : answer ? kAnswerAhead : kChangedAhead);
+  if (changed && playClock().paused()) RequestPaint();  // the screen as the pause found it
+  const double wall = WaitUntil(now, !changed ? kStillAhead : answer ? kAnswerAhead : kChangedAhead);
   if (changed) {
     RequestPaint();
     answered_ = inputs;
   }
   YieldIfBusy(wall);
-  return now + kServiceInterval;
+  return feed_ ? std::min(now + kServiceInterval, feed_->NextAt()) : now + kServiceInterval;
+}
+
+void WebHost::FeedDue(pc::Cycles now) {
+  for (const ScriptCommand* next; (next = feed_->Due(now)); feed_->Advance())
+    feed_->Apply(*next, machine()->video, [this](const Input& input) { Deliver(input); });
+  if (feed_->Over(now)) throw pc::HostStop{0};
 }
 
 double WebHost::WallNow() { return page::WallSeconds(); }
@@ -75,12 +105,19 @@ void WebHost::YieldIfBusy(double wall) {
   TakeInput();
 }
 
+// While a script plays, the page's input does not reach the program.
 void WebHost::Queue(const PageInput& input) {
+  if (feed_) return;
   input_.push_back(input);
   page::Wake();
 }
 
+// A run asked to stop ends here, in every wait too.
 void WebHost::TakeInput() {
+  if (std::exchange(stopAsked_, false)) {
+    stopped_ = true;
+    throw pc::HostStop{0};
+  }
   for (const PageInput& input : input_) Apply(input);
   if (!input_.empty()) ++inputs_;
   input_.clear();

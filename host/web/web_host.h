@@ -12,6 +12,7 @@
 #include "host/frame.h"
 #include "host/live_host.h"
 #include "host/scaler.h"
+#include "host/script/script_feed.h"
 #include "host/web/dom_keys.h"
 #include "host/web/screen_reading.h"
 
@@ -20,6 +21,18 @@ namespace host {
 class WebHost : public LiveHost {
  public:
   WebHost() = default;
+
+  // The next run plays `feed` in place of the page's input, which then no longer reaches the
+  // program: its commands reach the PC at their machine times, at the pace of the play clock.
+  // The run ends when the script runs out, the program ends, or StopRun is called; the last
+  // screen stays on the canvas. Null: the next run takes the page's input.
+  void Play(ScriptFeed* feed);
+  // A viewer's control of the script playing.
+  void PlayControl(PlayClock::Control control);
+  // Ends the run in progress, if there is one, at its next call into the host.
+  void StopRun();
+  // Whether the last run ended at StopRun.
+  bool stopped() const { return stopped_; }
 
   pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;
@@ -60,6 +73,9 @@ class WebHost : public LiveHost {
   void TakeInput() override;
   void Sleep(int ms) override;
 
+  // The played script's commands that are due by machine time `now`; at its end, the end of
+  // the run.
+  void FeedDue(pc::Cycles now);
   void Queue(const PageInput& input);
   void Apply(const PageInput& input);
   void YieldIfBusy(double wall);
@@ -74,6 +90,8 @@ class WebHost : public LiveHost {
   // Scales the composed rows `first` to `last` (inclusive) onto the canvas and paints them.
   void PaintRows(int first, int last);
 
+  ScriptFeed* feed_ = nullptr;  // the script played, if one is
+  bool stopAsked_ = false, stopped_ = false;
   std::vector<PageInput> input_;
   ComposedScreen screen_;        // as the canvas shows it, at the mode's size
   Scaler scaler_;                // from screen_ to the canvas

@@ -1,11 +1,21 @@
 // index.html: KORVEL in a web page. The page (page.js) hands its keys, pointer and buttons to
 // the functions below, which queue them for the PC keyboard and mouse driver; the program runs
-// until it ends, and the page then says so.
+// until it ends, and the page then says so. A recording that the page opens is checked whole,
+// then played in place of the program running: its shots write nothing, as a page has no
+// files to write them to.
 #include <emscripten.h>
+
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "app/korvel.h"
 #include "app/workbench_layout.h"
 #include "host/geometry.h"
+#include "host/script/script.h"
+#include "host/script/script_feed.h"
 #include "host/web/page.h"
 #include "host/web/web_host.h"
 
@@ -16,10 +26,37 @@ host::WebHost& Host() {
   return host;
 }
 
-std::string EndLine(const pc::RunResult& result) {
+// A recording opened and checked, waiting for its run.
+struct Recording {
+  std::string name, text;
+  host::ScriptMachine machine;
+};
+
+std::optional<Recording>& Opened() {
+  static std::optional<Recording> opened;
+  return opened;
+}
+
+std::string EndLine(const pc::RunResult& result, bool played) {
   if (result.end == pc::RunResult::End::Failed || result.end == pc::RunResult::End::HostFailed)
     return "KORVEL stopped with an error: " + result.message;
-  return "KORVEL has ended.";
+  if (!played) return "KORVEL has ended.";
+  return Host().stopped() ? "The recording was stopped." : "The recording has ended.";
+}
+
+pc::MachineConfig LiveMachine() {
+  return pc::MachineConfig{.mouseInstalled = true, .startTimeOfDay = host::LocalTimeOfDay()};
+}
+
+// Plays `recording` on the machine it asks for, as korvel-replay would run it.
+pc::RunResult Play(const Recording& recording) {
+  std::istringstream in(recording.text);
+  host::ScriptReader reader(in, recording.name);
+  host::ScriptFeed feed(reader, [](const pc::Video&, const std::string&) {});
+  Host().Play(&feed);
+  const pc::RunResult result = Host().Run(recording.machine.Over({}), app::KorvelMain);
+  Host().Play(nullptr);
+  return result;
 }
 
 }  // namespace
@@ -65,11 +102,53 @@ EMSCRIPTEN_KEEPALIVE int korvel_picture_height() { return host::kPictureSize.hei
 // Which screen the program shows (host::Screen): the page's taps and buttons follow it.
 EMSCRIPTEN_KEEPALIVE int korvel_screen() { return int(Host().ShownScreen()); }
 
+// The page opened a recording of `size` bytes, named `name`: checked whole, a bad one is
+// refused with korvel-replay's message and changes nothing; a good one ends the run in
+// progress and plays next.
+EMSCRIPTEN_KEEPALIVE void korvel_open_recording(const char* name, int size) {
+  Recording recording{name, std::string(size_t(size), '\0'), {}};
+  host::page::CopyRecording(recording.text.data(), size);
+  try {
+    std::istringstream in(recording.text);
+    recording.machine = host::CheckScript(in, recording.name).machine;
+  } catch (const std::runtime_error& e) {
+    host::page::RefuseRecording(e.what());
+    return;
+  }
+  Opened() = std::move(recording);
+  Host().StopRun();
+  host::page::RecordingTaken();
+}
+
+// A control of the recording playing: 0 pause and go on, 1 faster, 2 slower, 3 stop.
+EMSCRIPTEN_KEEPALIVE void korvel_play_control(int control) {
+  using Control = host::PlayClock::Control;
+  switch (control) {
+    case 0:
+      return Host().PlayControl(Control::Pause);
+    case 1:
+      return Host().PlayControl(Control::Faster);
+    case 2:
+      return Host().PlayControl(Control::Slower);
+    case 3:
+      return Host().StopRun();
+  }
+}
+
 }  // extern "C"
 
+// The program runs; then each recording opened plays in turn, the page saying at each end how
+// it ended and waiting for the next.
 int main() {
-  const pc::RunResult result =
-      Host().Run(pc::MachineConfig{.mouseInstalled = true, .startTimeOfDay = host::LocalTimeOfDay()}, app::KorvelMain);
-  host::page::ShowEnd(EndLine(result));
-  return host::ExitStatus(result);
+  pc::RunResult result = Host().Run(LiveMachine(), app::KorvelMain);
+  bool played = false;
+  while (true) {
+    if (std::optional<Recording> recording = std::exchange(Opened(), std::nullopt)) {
+      result = Play(*recording);
+      played = true;
+      continue;
+    }
+    host::page::ShowEnd(EndLine(result, played));
+    host::page::WaitForRecording();
+  }
 }

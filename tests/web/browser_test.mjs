@@ -10,7 +10,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {test} from 'node:test';
 
-import {canvasPixel, differences, farewellStable, kCursorX, replay, shot, titleStable, workbenchStable} from './screens.mjs';
+import {canvasPixel, differences, farewellStable, kCursorX, replay, replayRefusal, shot, titleStable, workbenchStable} from './screens.mjs';
 import {openBrowser, readCanvas, repo, serve, site} from './support.mjs';
 
 // Yellow, Violet, Red, Gold: 4.7 K at 5%. A cursor row picks the middle of an entry's swatch
@@ -257,7 +257,7 @@ test('the web page runs KORVEL as korvel-replay does', async (t) => {
         return focus.id === 'screen' ? 'picture' : focus.tagName === 'BUTTON' ? focus.textContent : focus.tagName;
       }));
     }
-    assert.deepEqual(walked.filter((name) => name !== 'BODY'), ['Buttons', 'Readout', 'picture']);
+    assert.deepEqual(walked.filter((name) => name !== 'BODY'), ['Buttons', 'Readout', 'Open recording', 'picture']);
     const ring = await page.evaluate(() => {
       const canvas = document.getElementById('screen');
       return canvas.matches(':focus-visible') && getComputedStyle(canvas).outlineStyle;
@@ -579,6 +579,68 @@ test('at 1920 x 1080, a whole run by the keyboard alone, and axe-core finds noth
   assert.deepEqual(await seriousViolations(page), [], 'on the farewell screen');
   await press('Quit');
   await page.locator('#end').waitFor({state: 'visible', timeout: 10000});
+  assert.deepEqual(problems, []);
+});
+
+// A recording played in the page: the README's reading, its last screen as korvel-replay's
+// last shot shows it (but for the cursor, which shots leave out, over the last pick); a bad
+// file refused with korvel-replay's message.
+function readingRecording(dir) {
+  const script = readFileSync(join(repo, 'docs/reading.replay'), 'utf8');
+  assert.match(replay(dir, `${script}shot last.png\n`), /running\s*$/, 'the reading runs to its end');
+  const [x, y] = [kCursorX, 237];  // where the reading leaves the cursor
+  return {script, last: shot(dir, 'last', (px, py) => !(px >= x && px < x + 11 && py >= y && py < y + 17))};
+}
+
+test('a recording opened in the page plays as korvel-replay runs it, with pause and speed', async (t) => {
+  const dir = mkdtempSync(join(tmpdir(), 'korvel-web-'));
+  t.after(() => rmSync(dir, {recursive: true, force: true}));
+  const shots = withShots(t);
+  const reading = readingRecording(dir);
+  const server = await withServer(t);
+  const {page, problems} = await openPage(t);
+  await page.goto(server.url);
+  await waitForScreen(page, shots.title);
+  const state = page.locator('#play-state');
+
+  await t.test('a bad file dropped on the page gets korvel-replay\'s message, and nothing runs', async () => {
+    const expected = replayRefusal(dir, 'bad.replay', 'wait 1s\nkey NoSuchKey\n');
+    await page.evaluate((text) => {
+      const files = new DataTransfer();
+      files.items.add(new File([text], 'bad.replay'));
+      document.getElementById('screen').dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true, cancelable: true}));
+    }, 'wait 1s\nkey NoSuchKey\n');
+    await page.locator('#recording-problem').waitFor({state: 'visible', timeout: 5000});
+    assert.equal(await page.locator('#recording-problem').textContent(), expected);
+    assert.ok(await page.locator('#playback').isHidden());
+    await page.keyboard.press('x');  // the program runs on as before
+    await waitForScreen(page, shots.workbench);
+  });
+
+  await t.test('opened, it plays from its start; paused, the screen stands still', async () => {
+    await page.locator('#recording-file').setInputFiles({name: 'reading.replay', mimeType: 'text/plain', buffer: Buffer.from(reading.script)});
+    await state.filter({hasText: 'Recording playing at 1x'}).waitFor({timeout: 5000});
+    await waitForScreen(page, {...shots.title, name: 'played title'});
+    await page.locator('#screen').focus();
+    await page.keyboard.press(' ');
+    await state.filter({hasText: 'Recording paused'}).waitFor({timeout: 5000});
+    const before = await readCanvas(page);
+    await sleep(1000);
+    assert.ok(before.rgba.equals((await readCanvas(page)).rgba), 'the pulsing title stood still while paused');
+    await page.keyboard.press(' ');
+    await state.filter({hasText: 'Recording playing at 1x'}).waitFor({timeout: 5000});
+  });
+
+  await t.test('at 16x it ends on korvel-replay\'s last screen, and the page says so', async () => {
+    for (let i = 0; i < 4; ++i) await page.locator('#playback button', {hasText: 'Faster'}).click();
+    assert.equal(await state.textContent(), 'Recording playing at 16x');
+    await page.locator('#end').waitFor({state: 'visible', timeout: 10000});
+    assert.equal(await page.locator('#end-line').textContent(), 'The recording has ended.');
+    await waitForScreen(page, reading.last, 2000);
+    assert.ok(await page.locator('#playback').isHidden());
+    assert.equal(await page.locator('#again').textContent(), 'Start again');
+  });
+
   assert.deepEqual(problems, []);
 });
 

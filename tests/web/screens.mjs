@@ -36,6 +36,18 @@ export function replay(dir, script) {
   return execFileSync(replayProgram, ['run.replay'], {cwd: dir, encoding: 'utf8'});
 }
 
+// What korvel-replay says of `script`, a bad one, saved in `dir` as `name`: its message
+// without its own name in front.
+export function replayRefusal(dir, name, script) {
+  writeFileSync(join(dir, name), script);
+  try {
+    execFileSync(replayProgram, [name], {cwd: dir, stdio: 'pipe'});
+  } catch (e) {
+    return e.stderr.toString().trim().replace(/^korvel-replay: /, '');
+  }
+  throw new Error(`korvel-replay ran the bad script ${name}`);
+}
+
 // A shot that `replay` wrote as NAME.png, with the test of its pixels that are compared.
 export function shot(dir, name, isStable) {
   const file = join(dir, `${name}.png`);
