@@ -36,6 +36,10 @@ void ScriptFeed::Apply(const ScriptCommand& c, const pc::Video& screen, const De
   }
 }
 
+void ScriptFeed::ApplyDue(pc::Cycles now, const pc::Video& screen, const Deliverer& deliver) {
+  for (const ScriptCommand* next; (next = Due(now)); Advance()) Apply(*next, screen, deliver);
+}
+
 ScriptFeed::Unreached ScriptFeed::ReadUnreached() {
   Unreached unreached;
   uint64_t lastLine = 0;  // a click is two commands on one line

@@ -38,6 +38,8 @@ class ScriptFeed {
   // Applies `command`: its input goes to the PC through `deliver`, a shot takes `screen`.
   // Throws std::runtime_error naming the script line when a shot cannot be written.
   void Apply(const ScriptCommand& command, const pc::Video& screen, const Deliverer& deliver);
+  // Applies every command due by machine time `now`, in script order.
+  void ApplyDue(pc::Cycles now, const pc::Video& screen, const Deliverer& deliver);
 
   // The lines of commands that the run did not reach, read to the script's end: none when
   // the script ran out first, the rest when the program ended before it.

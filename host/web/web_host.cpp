@@ -86,8 +86,7 @@ pc::Cycles WebHost::Reach(pc::Cycles now) {
 }
 
 void WebHost::FeedDue(pc::Cycles now) {
-  for (const ScriptCommand* next; (next = feed_->Due(now)); feed_->Advance())
-    feed_->Apply(*next, machine()->video, [this](const Input& input) { Deliver(input); });
+  feed_->ApplyDue(now, machine()->video, [this](const Input& input) { Deliver(input); });
   if (feed_->Over(now)) throw pc::HostStop{0};
 }
 

@@ -211,8 +211,7 @@ void SdlHost::Ended(pc::Pc&) {
 }
 
 void SdlHost::FeedDue(pc::Cycles now) {
-  for (const ScriptCommand* next; (next = feed_->Due(now)); feed_->Advance())
-    feed_->Apply(*next, machine()->video, [this](const Input& input) { Deliver(input); });
+  feed_->ApplyDue(now, machine()->video, [this](const Input& input) { Deliver(input); });
   if (!feed_->Over(now)) return;
   if (!exitAtEnd_) HoldUntilClosed("the script has ended");
   throw pc::HostStop{0};
