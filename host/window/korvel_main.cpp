@@ -55,7 +55,14 @@ host::Problem TakeScale(std::string_view value, std::optional<int>& scale) {
   return std::nullopt;
 }
 
-std::vector<host::Option> Options(pc::MachineConfig& config, WindowChoices& choices) {
+// What the command line asks to be played, and how the playing ends.
+struct PlayChoices {
+  std::string file;  // none when empty
+  bool exitAtEnd = false;
+};
+
+// The options of the window and the machine.
+std::vector<host::Option> WindowOptions(pc::MachineConfig& config, WindowChoices& choices) {
   static const std::string kScaleHelp = "open the window at N times " + host::SizeText(host::kPictureSize) + " (1 to " +
                                         std::to_string(kLargestScale) + ")";
   return {
@@ -77,11 +84,29 @@ std::vector<host::Option> Options(pc::MachineConfig& config, WindowChoices& choi
   };
 }
 
-// What the command line asks to be played, and how the playing ends.
-struct PlayChoices {
-  std::string file;  // none when empty
-  bool exitAtEnd = false;
-};
+// The options that record the run or play a script in it.
+std::vector<host::Option> RunOptions(std::string& recordPath, PlayChoices& play) {
+  return {
+      host::FileOption("--record", "write the run to FILE as it goes, a script that korvel-replay plays back exactly",
+                       recordPath),
+      {.name = "--play",
+       .argument = "FILE",
+       .help = "play the script or recording FILE (- for standard input) at real speed; Space "
+               "pauses, + and - play faster and slower, End runs to its end",
+       .take = [&play](std::string_view file) -> host::Problem {
+         if (file.empty()) return "--play takes a file name, or - for standard input";
+         play.file = file;
+         return std::nullopt;
+       }},
+      {.name = "--play-and-exit",
+       .help = "end when the script played has run out (or the program has ended), not "
+               "holding the last screen until the window is closed",
+       .take = [&play](std::string_view) -> host::Problem {
+         play.exitAtEnd = true;
+         return std::nullopt;
+       }},
+  };
+}
 
 // The script's name in the window's title: its file's own name.
 std::string TitleName(const std::string& path) {
@@ -147,25 +172,8 @@ int main(int argc, char** argv) {
   WindowChoices choices;
   std::string recordPath;
   PlayChoices play;
-  std::vector<host::Option> options = Options(config, choices);
-  options.push_back(host::FileOption(
-      "--record", "write the run to FILE as it goes, a script that korvel-replay plays back exactly", recordPath));
-  options.push_back({.name = "--play",
-                     .argument = "FILE",
-                     .help = "play the script or recording FILE (- for standard input) at real speed; Space "
-                             "pauses, + and - play faster and slower, End runs to its end",
-                     .take = [&play](std::string_view file) -> host::Problem {
-                       if (file.empty()) return "--play takes a file name, or - for standard input";
-                       play.file = file;
-                       return std::nullopt;
-                     }});
-  options.push_back({.name = "--play-and-exit",
-                     .help = "end when the script played has run out (or the program has ended), not "
-                             "holding the last screen until the window is closed",
-                     .take = [&play](std::string_view) -> host::Problem {
-                       play.exitAtEnd = true;
-                       return std::nullopt;
-                     }});
+  std::vector<host::Option> options = WindowOptions(config, choices);
+  for (host::Option& option : RunOptions(recordPath, play)) options.push_back(std::move(option));
   const host::CommandLine commandLine{
       .program = "korvel",
       .summary =
