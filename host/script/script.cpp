@@ -193,34 +193,51 @@ std::optional<ScriptCommand> ScriptReader::ParseLine() {
   const std::string line = Trimmed(line_);
   if (line.empty() || line[0] == '#') return std::nullopt;
   const std::vector<std::string> w = Words(line);
+  if (w[0] == "clock" || w[0] == "no-mouse") {
+    SetMachine(w);
+    return std::nullopt;
+  }
+  started_ = true;
+  if (w[0] == "wait") {
+    Wait(w);
+    return std::nullopt;
+  }
+  return InputCommand(w, line);
+}
+
+// clock or no-mouse, the words `w` of a line: the machine the script runs on.
+void ScriptReader::SetMachine(const std::vector<std::string>& w) {
+  const std::string& verb = w[0];
+  if (started_) throw Fail(verb + " sets the machine: it comes before the first wait or command");
+  if (verb == "no-mouse") {
+    if (w.size() != 1) throw Fail("no-mouse takes nothing after it");
+    machine_.noMouse = true;
+  } else {
+    const std::optional<int> time = w.size() == 2 ? ParseTimeOfDay(w[1]) : std::nullopt;
+    if (!time) throw Fail("clock takes a time of day as HH:MM:SS.CC");
+    machine_.startTimeOfDay = time;
+  }
+}
+
+// wait, the words `w` of a line: the commands after it come that much later.
+void ScriptReader::Wait(const std::vector<std::string>& w) {
+  if (w.size() != 2) throw Fail("wait takes one duration, such as 250ms, 1.5s or 4773cycles");
+  const auto d = ParseDuration(w[1]);
+  if (!d)
+    throw Fail("bad duration '" + w[1] +
+               "' (a number with ms or s, such as 250ms or 1.5s, or whole cycles, such as 4773cycles)");
+  if (*d > pc::SecondsToCycles(kMaxScriptSeconds) - now_)
+    throw Fail("the script's waits add up to more than 1e9 seconds");
+  now_ += *d;
+}
+
+// A command that reaches the PC now, from the words `w` of `line`.
+ScriptCommand ScriptReader::InputCommand(const std::vector<std::string>& w, const std::string& line) {
   const std::string& verb = w[0];
   ScriptCommand c;
   c.at = now_;
   c.line = lineNumber_;
-  if (verb == "clock" || verb == "no-mouse") {
-    if (started_) throw Fail(verb + " sets the machine: it comes before the first wait or command");
-    if (verb == "no-mouse") {
-      if (w.size() != 1) throw Fail("no-mouse takes nothing after it");
-      machine_.noMouse = true;
-    } else {
-      const std::optional<int> time = w.size() == 2 ? ParseTimeOfDay(w[1]) : std::nullopt;
-      if (!time) throw Fail("clock takes a time of day as HH:MM:SS.CC");
-      machine_.startTimeOfDay = time;
-    }
-    return std::nullopt;
-  }
-  started_ = true;
-  if (verb == "wait") {
-    if (w.size() != 2) throw Fail("wait takes one duration, such as 250ms, 1.5s or 4773cycles");
-    const auto d = ParseDuration(w[1]);
-    if (!d)
-      throw Fail("bad duration '" + w[1] +
-                 "' (a number with ms or s, such as 250ms or 1.5s, or whole cycles, such as 4773cycles)");
-    if (*d > pc::SecondsToCycles(kMaxScriptSeconds) - now_)
-      throw Fail("the script's waits add up to more than 1e9 seconds");
-    now_ += *d;
-    return std::nullopt;
-  } else if (verb == "key") {
+  if (verb == "key") {
     if (w.size() != 2) throw Fail("key takes one key name, such as q, Enter or Alt+x");
     auto key = ParseKeyName(w[1]);
     if (!key) throw Fail("unknown key name '" + w[1] + "'");

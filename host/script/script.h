@@ -23,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "pc/cycles.h"
 #include "pc/keyboard.h"
@@ -89,6 +90,9 @@ class ScriptReader {
  private:
   bool ReadLine();
   std::optional<ScriptCommand> ParseLine();
+  void SetMachine(const std::vector<std::string>& w);
+  void Wait(const std::vector<std::string>& w);
+  ScriptCommand InputCommand(const std::vector<std::string>& w, const std::string& line);
   ScriptError Fail(const std::string& what) const { return ScriptError(AtLine(lineNumber_, what)); }
 
   std::streambuf& in_;
