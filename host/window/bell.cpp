@@ -43,12 +43,10 @@ AudioBell::~AudioBell() {
 }
 
 bool AudioBell::Start() {
-  // On its own: a failing audio driver must not keep the window from opening.
+  // On its own: a failing audio driver leaves the window as it is.
   QuietenAlsa();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  audioStarted_ = true;
-  available_ = OpenOutput();
-  return available_;
+  audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  return audioStarted_ && OpenOutput();
 }
 
 bool AudioBell::OpenOutput() {
@@ -76,7 +74,8 @@ void AudioBell::CloseOutput() {
 }
 
 void AudioBell::Ring() {
-  if (!available_ || (!device_ && !OpenOutput())) return;
+  if (!available_) available_ = Start();
+  if (!*available_ || (!device_ && !OpenOutput())) return;
   SDL_LockAudioDevice(device_);
   tone_->Ring();
   SDL_UnlockAudioDevice(device_);

@@ -54,9 +54,12 @@ class OutputCloser {
   double quietSince_ = kNotQuiet;  // when the output was first seen silent
 };
 
-// The bell on the computer's sound output, mixed by SDL's audio callback. The output is open
-// only while the bell sounds: an open SDL output wakes for every buffer, silent or not. A
-// machine without an audio device at start keeps the bell silent, and the program runs on.
+// The bell on the computer's sound output, mixed by SDL's audio callback. The sound system is
+// started by the first beep: started earlier, it probes sound servers (leaving a folder in
+// $TMPDIR where there is no XDG_RUNTIME_DIR) and keeps a thread that looks for new devices
+// ten times a second, in a run that may never beep. The output is open only while the bell
+// sounds: an open SDL output wakes for every buffer, silent or not. A machine without an
+// audio device at the first beep keeps the bell silent from then on, and the program runs on.
 class AudioBell {
  public:
   static constexpr double kCloseOverrun = 1.0 / 60.0;  // a frame
@@ -66,10 +69,8 @@ class AudioBell {
   AudioBell(const AudioBell&) = delete;
   AudioBell& operator=(const AudioBell&) = delete;
 
-  // Starts the sound output, opening it to see that it works; false, with the bell silent
-  // from now on, when there is none. Left open, it closes as it does after a beep.
-  bool Start();
-  // Sounds the tone, opening the output first when it is closed.
+  // Sounds the tone, starting the sound system at the first beep and opening the output
+  // when it is closed.
   void Ring();
   // Closes the output once the bell has played out (see OutputCloser), when the host, at
   // wall time `wall`, is about to wait `spare` seconds, and the close would hold it up by
@@ -80,14 +81,17 @@ class AudioBell {
 
  private:
   static void Mix(void* self, uint8_t* stream, int bytes);
+  // Starts SDL's audio and opens the output, at the first beep; false, with the bell silent
+  // from now on, when either fails.
+  bool Start();
   bool OpenOutput();
   void CloseOutput();
 
   bool audioStarted_ = false;
-  bool available_ = false;        // an output opened at start
-  uint32_t device_ = 0;           // while open; paused until the first beep
-  double closeTakes_ = 0;         // seconds that closing the open output waits
-  std::optional<BellTone> tone_;  // made before the device plays, at the rate it plays
+  std::optional<bool> available_;  // an output opened at the first beep
+  uint32_t device_ = 0;            // while open; paused until the first beep
+  double closeTakes_ = 0;          // seconds that closing the open output waits
+  std::optional<BellTone> tone_;   // made before the device plays, at the rate it plays
   OutputCloser closer_;
 };
 

@@ -181,11 +181,6 @@ pc::Cycles SdlHost::Reach(pc::Cycles now) {
       SleepUntil(wall, due);
     }
   }
-  if (!bellStarted_ && programShown_) {
-    // Once the program's first frame is up, so that a slow sound system does not delay it.
-    bellStarted_ = true;
-    bell_.Start();
-  }
   return feed_ ? std::min(now + kServiceInterval, feed_->NextAt()) : now + kServiceInterval;
 }
 
@@ -372,7 +367,6 @@ void SdlHost::Present(double wall) {
   rects_.clear();
   if (surface) Draw(*surface, pc);
   if (!surface || !Send(*surface)) wholeNext_ = true;
-  if (pc) programShown_ = true;
   frames_.Presented(wall, pc);
 }
 

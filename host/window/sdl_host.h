@@ -112,8 +112,6 @@ class SdlHost : public LiveHost {
   bool answerDue_ = false;       // input came since the last frame: the program's answer is shown at once
   double nextInputCheck_ = 0;    // while the program runs, input is looked at by then
   AudioBell bell_;
-  bool bellStarted_ = false;
-  bool programShown_ = false;  // a frame of the program's screen has been presented
   SdlKeyboard keyboard_;
 };
 

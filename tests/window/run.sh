@@ -407,10 +407,31 @@ env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR DISPLAY=:9999 "$korv
   fail "unreached-display: korvel ended with status $status and said: $(cat "$out/unreached-display.log")"
 echo "unreached-display: named, exit status 2"
 
-# A machine without sound, SDL choosing its audio driver itself: ALSA has no card (an empty
-# configuration) and no sound server answers. The window starts and ends without a line on
-# standard error; the bell is tried once the first frame is up, before the title's key.
+# A run that never beeps, SDL free to choose its audio driver, without XDG_RUNTIME_DIR (where a
+# sound server probed at start leaves a folder in $TMPDIR): nothing of the sound system
+# starts, so no thread of SDL's runs beside the program's and $TMPDIR stays empty.
 unset SDL_AUDIODRIVER
+runtime_dir=${XDG_RUNTIME_DIR-}
+unset XDG_RUNTIME_DIR
+mkdir -p "$out/tmp"
+export TMPDIR="$out/tmp"
+start silent
+expect title 320x200 "${title_checks[@]}"
+focus
+key x
+expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+threads=$(cat /proc/"$korvel_pid"/task/*/comm | grep -v '^korvel$' | paste -sd' ' || true)
+[ -z "$threads" ] || fail "silent: threads beside the program's: $threads"
+"$probe" close "$window"
+expect_end 1
+[ -z "$(ls -A "$out/tmp")" ] || fail "silent: korvel left $(ls -A "$out/tmp" | paste -sd' ') in \$TMPDIR"
+echo "  no other thread, nothing left in \$TMPDIR"
+unset TMPDIR
+[ -n "$runtime_dir" ] && export XDG_RUNTIME_DIR="$runtime_dir"
+
+# A machine without sound, SDL choosing its audio driver itself: ALSA has no card (an empty
+# configuration) and no sound server answers. A click on the workbench beeps, and the window
+# starts, beeps and ends without a line on standard error.
 : >"$out/no-sound-card.conf"
 export ALSA_CONFIG_PATH="$out/no-sound-card.conf" PULSE_SERVER="unix:$out/no-sound-server" PIPEWIRE_REMOTE="$out/no-sound-server"
 start no-sound
@@ -418,6 +439,9 @@ expect title 320x200 "${title_checks[@]}"
 focus
 key x
 expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+pointer_to 85 "${row_of[${readings[0]}]}"
+xdotool click 1
+expect no-sound-click 640x480 like "$shots/click0.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
 "$probe" close "$window"
 expect_end 1
 [ ! -s "$out/no-sound.log" ] || fail "no-sound: korvel wrote to standard error: $(head -n 3 "$out/no-sound.log")"
@@ -677,8 +701,8 @@ echo "  --record with --play: refused, status 2"
 
 # The sound output is open only while the bell sounds: an open one wakes the program for every
 # buffer, silent or not. SDL's disk driver stands in for a sound card: its thread too waits for
-# each buffer, and it writes what it plays to a file, afresh each time it opens. The output
-# tried at start has closed by the workbench; a click there beeps; and once the output has
+# each buffer, and it writes what it plays to a file, afresh each time it opens. No output is
+# open on the workbench before the first beep; a click there beeps; and once the output has
 # closed again, the file holds the whole tone (850 Hz, a square wave of level 6000, a quarter
 # of a second at 48000 samples a second), after any silence the output played while it opened,
 # and nothing but silence after it.
@@ -692,7 +716,7 @@ expect_output_closed() {
 }
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/bell.raw"
 to_workbench bell
-expect_output_closed start
+! output_open || fail "bell: a sound output is open before the first beep"
 xdotool click 1
 expect bell-click 640x480 like "$shots/click0.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
 expect_output_closed beep
