@@ -46,13 +46,14 @@ void ShowFrames(benchmark::State& state, pc::VideoMode mode, int windowWidth, in
   std::vector<host::Pixel32> window(size_t(windowWidth) * size_t(windowHeight));
   screen.Update(video, mouse, host::ChannelOrder::Argb, true);
   uint8_t colour = 1;
+  std::vector<host::Rect> areas;
   for (auto _ : state) {
     for (const auto& [first, last] : rows) video.FillRows(first, last, colour);
     colour = uint8_t(colour % 15 + 1);
-    for (const auto& [first, last] : screen.Update(video, mouse, host::ChannelOrder::Argb, rows.empty())) {
-      const auto [r0, r1] = scaler.RowsShowing(first, last);
-      scaler.Draw(screen.pixels(), screen.width(), r0, r1, window.data(), windowWidth);
-    }
+    areas.clear();
+    for (const host::Rect& r : screen.Update(video, mouse, host::ChannelOrder::Argb, rows.empty()))
+      areas.push_back(scaler.Showing(r));
+    scaler.Draw(screen.pixels(), screen.width(), areas, window.data(), windowWidth);
     benchmark::DoNotOptimize(window.data());
     benchmark::ClobberMemory();
   }

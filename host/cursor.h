@@ -31,4 +31,11 @@ inline constexpr std::array<std::string_view, 17> kCursorArrow = {
 };
 // clang-format on
 
+// The widest row's width.
+inline constexpr int kCursorWidth = [] {
+  size_t widest = 0;
+  for (const std::string_view row : kCursorArrow) widest = row.size() > widest ? row.size() : widest;
+  return int(widest);
+}();
+
 }  // namespace host

@@ -1,6 +1,8 @@
 #include "host/frame.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "host/cursor.h"
 
@@ -58,40 +60,90 @@ void ComposeScreen(const pc::Video& video, const pc::MouseDriver& mouse, Channel
   if (mouse.cursorShown()) DrawCursor(out, pitch, video.width(), video.height(), mouse.x(), mouse.y());
 }
 
-const std::vector<ComposedScreen::Band>& ComposedScreen::Update(pc::Video& video, const pc::MouseDriver& mouse,
-                                                                ChannelOrder order, bool whole) {
+namespace {
+
+constexpr int kTile = pc::Video::kTileWidth;
+
+// The tiles first to last (inclusive), as a mask.
+uint64_t TileRun(int first, int last) { return (~uint64_t(0) >> (63 - (last - first))) << first; }
+
+// The next run of set bits in `tiles` at or after bit `from`: its first and last bit, or
+// false when there is none.
+bool NextRun(uint64_t tiles, int& from, int& last) {
+  if (from >= 64) return false;
+  tiles &= ~uint64_t(0) << from;
+  if (tiles == 0) return false;
+  from = std::countr_zero(tiles);
+  last = from + std::countr_one(tiles >> from) - 1;
+  return true;
+}
+
+}  // namespace
+
+const std::vector<Rect>& ComposedScreen::Update(pc::Video& video, const pc::MouseDriver& mouse, ChannelOrder order,
+                                                bool whole) {
   const Palette32 palette = ToPixels32(video.palette(), video.paletteSize(), order);
   whole = whole || video.width() != width_ || video.height() != height_ || palette != palette_;
   width_ = video.width(), height_ = video.height();
   palette_ = palette;
   pixels_.resize(size_t(width_) * size_t(height_));
-  changed_.assign(size_t(height_), whole ? 1 : 0);
-  for (int y = 0; y < height_ && !whole; ++y) changed_[size_t(y)] = video.rowChanged(y);
+  changed_.resize(size_t(height_));
+  const uint64_t allTiles = TileRun(0, (width_ - 1) / kTile);
+  for (int y = 0; y < height_; ++y) changed_[size_t(y)] = whole ? allTiles : video.changedTiles(y) & allTiles;
   const CursorPlace cursor{mouse.cursorShown(), mouse.x(), mouse.y()};
   if (whole || cursor != cursor_) {
-    MarkCursorRows(cursor_);
-    MarkCursorRows(cursor);
+    MarkCursor(cursor_);
+    MarkCursor(cursor);
     cursor_ = cursor;
   }
-  bands_.clear();
-  for (int y = 0; y < height_; ++y) {
-    if (!changed_[size_t(y)]) continue;
-    ConvertRow(video, palette_, y, &pixels_[size_t(y) * size_t(width_)]);
-    if (!bands_.empty() && bands_.back().second == y - 1)
-      bands_.back().second = y;
-    else
-      bands_.emplace_back(y, y);
-  }
-  // Over every row it covers: a row converted afresh beneath it has lost it.
+  ConvertChanged(video);
+  // Over everything it covers: what was converted afresh beneath it has lost it.
   if (cursor.shown) DrawCursor(pixels_.data(), width_, width_, height_, cursor.x, cursor.y);
-  video.ForgetChangedRows();
-  return bands_;
+  video.ForgetChanges();
+  GatherRects();
+  return rects_;
 }
 
-void ComposedScreen::MarkCursorRows(const CursorPlace& place) {
+void ComposedScreen::MarkCursor(const CursorPlace& place) {
   if (!place.shown) return;
   const int first = std::max(place.y, 0), last = std::min(place.y + int(kCursorArrow.size()) - 1, height_ - 1);
-  for (int y = first; y <= last; ++y) changed_[size_t(y)] = 1;
+  const int left = std::clamp(place.x, 0, width_ - 1), right = std::clamp(place.x + kCursorWidth - 1, 0, width_ - 1);
+  for (int y = first; y <= last; ++y) changed_[size_t(y)] |= TileRun(left / kTile, right / kTile);
+}
+
+void ComposedScreen::ConvertChanged(const pc::Video& video) {
+  const uint8_t* in = video.pixels().data();
+  for (int y = 0; y < height_; ++y) {
+    const size_t row = size_t(y) * size_t(width_);
+    for (int first = 0, last = 0; NextRun(changed_[size_t(y)], first, last); first = last + 1) {
+      const int end = std::min((last + 1) * kTile, width_);
+      for (int x = first * kTile; x < end; ++x) pixels_[row + size_t(x)] = palette_[in[row + size_t(x)]];
+    }
+  }
+}
+
+// Each run of changed tiles in a row goes on the rectangle of the same run in the row above,
+// or starts a rectangle of its own: a diagonal line gives a staircase of narrow rectangles,
+// two lines far apart on the same rows give two, and a text row one.
+void ComposedScreen::GatherRects() {
+  rects_.clear();
+  // The runs of the row above, each with its rectangle: as first tile, last tile, rectangle.
+  std::vector<std::array<int, 3>> above, here;
+  for (int y = 0; y < height_; ++y) {
+    here.clear();
+    size_t next = 0;  // above is in column order, as the runs of this row come
+    for (int first = 0, last = 0; NextRun(changed_[size_t(y)], first, last); first = last + 1) {
+      while (next < above.size() && above[next][1] < first) ++next;
+      if (next < above.size() && above[next][0] == first && above[next][1] == last) {
+        ++rects_[size_t(above[next][2])].height;
+        here.push_back(above[next]);
+        continue;
+      }
+      here.push_back({first, last, int(rects_.size())});
+      rects_.push_back({first * kTile, y, std::min((last + 1) * kTile, width_) - first * kTile, 1});
+    }
+    std::swap(above, here);
+  }
 }
 
 }  // namespace host

@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "host/geometry.h"
 #include "pc/mouse_driver.h"
 #include "pc/video.h"
 
 namespace host {
 
 using Pixel32 = uint32_t;
+
 using Palette32 = std::array<Pixel32, 256>;
 
 // Where the colour channels sit in a 32-bit pixel: 0xAARRGGBB for the window's surfaces, the
@@ -34,16 +36,14 @@ void DrawCursor(Pixel32* out, int pitch, int width, int height, int x, int y);
 void ComposeScreen(const pc::Video& video, const pc::MouseDriver& mouse, ChannelOrder order, Pixel32* out, int pitch);
 
 // The composed screen kept from one frame to the next, so that a host converts and sends only
-// what changed: the rows written in video memory since the last update, and the rows under
-// the cursor's old and new place when it moved, appeared or went.
+// what changed: the tiles of columns written in video memory since the last update, and
+// those under the cursor's old and new place when it moved, appeared or went.
 class ComposedScreen {
  public:
-  using Band = std::pair<int, int>;  // rows first to last, inclusive
-
-  // Brings the picture up to date and returns the bands of rows that changed, top to bottom;
-  // every row when `whole`, or when the mode's size or palette changed. Video memory's record
-  // of changed rows is then forgotten.
-  const std::vector<Band>& Update(pc::Video& video, const pc::MouseDriver& mouse, ChannelOrder order, bool whole);
+  // Brings the picture up to date and returns the rectangles that changed, apart from each
+  // other, in the order of their top rows; the whole screen when `whole`, or when the mode's
+  // size or palette changed. Video memory's record of changes is then forgotten.
+  const std::vector<Rect>& Update(pc::Video& video, const pc::MouseDriver& mouse, ChannelOrder order, bool whole);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -55,13 +55,15 @@ class ComposedScreen {
     int x = 0, y = 0;
     bool operator==(const CursorPlace&) const = default;
   };
-  void MarkCursorRows(const CursorPlace& place);
+  void MarkCursor(const CursorPlace& place);
+  void ConvertChanged(const pc::Video& video);
+  void GatherRects();
 
   int width_ = 0, height_ = 0;
   Palette32 palette_{};
   std::vector<Pixel32> pixels_;
-  std::vector<uint8_t> changed_;  // of this update, one a row
-  std::vector<Band> bands_;
+  std::vector<uint64_t> changed_;  // of this update: the tiles of each row, as in pc::Video
+  std::vector<Rect> rects_;
   CursorPlace cursor_;
 };
 

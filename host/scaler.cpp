@@ -41,38 +41,55 @@ void Scaler::Fit(Size source, Rect picture) {
   rows_ = LayOut(source.height, picture.height);
 }
 
-std::pair<int, int> Scaler::RowsShowing(int y0, int y1) const {
-  const auto first = std::partition_point(rows_.begin(), rows_.end(), [y0](Span s) { return s.second < y0; });
-  const auto end = std::partition_point(first, rows_.end(), [y1](Span s) { return s.first <= y1; });
-  return {int(first - rows_.begin()), int(end - rows_.begin())};
+namespace {
+
+// The screen pixels, from the first to one past the last, that show any of source pixels
+// first to last (the blends on their edges included).
+std::pair<int, int> Showing(const std::vector<Span>& spans, int first, int last) {
+  const auto begin = std::partition_point(spans.begin(), spans.end(), [first](Span s) { return s.second < first; });
+  const auto end = std::partition_point(begin, spans.end(), [last](Span s) { return s.first <= last; });
+  return {int(begin - spans.begin()), int(end - spans.begin())};
 }
 
-void Scaler::Stretch(const Pixel32* in, Pixel32* out) const {
-  for (size_t x = 0; x < columns_.size(); ++x) {
-    const Span c = columns_[x];
+}  // namespace
+
+Rect Scaler::Showing(const Rect& source) const {
+  const auto [c0, c1] = host::Showing(columns_, source.x, source.x + source.width - 1);
+  const auto [r0, r1] = host::Showing(rows_, source.y, source.y + source.height - 1);
+  return {c0, r0, c1 - c0, r1 - r0};
+}
+
+void Scaler::Stretch(const Pixel32* in, int c0, int c1, Pixel32* out) const {
+  for (int x = c0; x < c1; ++x) {
+    const Span c = columns_[size_t(x)];
     out[x] = c.blended() ? Blend(in[c.first], in[c.second]) : in[c.first];
   }
 }
 
-// The rows of whole source rows first; then each blend row from the two rows beside it,
-// which show its two source rows (a blend row never starts or ends the picture, and the rows
-// beside it outside r0..r1 show unchanged source rows already).
-void Scaler::Draw(const Pixel32* source, int sourcePitch, int r0, int r1, Pixel32* out, int outPitch) {
-  const size_t rowBytes = columns_.size() * sizeof(Pixel32);
+// The rows of whole source rows first, in every area; then each blend row from the two rows
+// beside it, which show its two source rows (a blend row never starts or ends the picture,
+// and the rows beside it outside every area show unchanged source rows already).
+void Scaler::Draw(const Pixel32* source, int sourcePitch, const std::vector<Rect>& areas, Pixel32* out, int outPitch) {
   auto line = [&](int r) { return out + ptrdiff_t(picture_.y + r) * outPitch + picture_.x; };
-  for (int r = r0; r < r1; ++r) {
-    const Span s = rows_[size_t(r)];
-    if (s.blended()) continue;
-    if (r > r0 && s == rows_[size_t(r - 1)])  // the same source row again: a copy of the line above
-      std::memcpy(line(r), line(r - 1), rowBytes);
-    else
-      Stretch(source + ptrdiff_t(s.first) * sourcePitch, line(r));
+  for (const Rect& a : areas) {
+    const int c0 = a.x, c1 = a.x + a.width;
+    const size_t bytes = size_t(a.width) * sizeof(Pixel32);
+    for (int r = a.y; r < a.y + a.height; ++r) {
+      const Span s = rows_[size_t(r)];
+      if (s.blended()) continue;
+      if (r > a.y && s == rows_[size_t(r - 1)])  // the same source row again: a copy of the line above
+        std::memcpy(line(r) + c0, line(r - 1) + c0, bytes);
+      else
+        Stretch(source + ptrdiff_t(s.first) * sourcePitch, c0, c1, line(r));
+    }
   }
-  for (int r = r0; r < r1; ++r) {
-    if (!rows_[size_t(r)].blended()) continue;
-    Pixel32* blend = line(r);
-    const Pixel32 *above = line(r - 1), *below = line(r + 1);
-    for (size_t x = 0; x < columns_.size(); ++x) blend[x] = Blend(above[x], below[x]);
+  for (const Rect& a : areas) {
+    for (int r = a.y; r < a.y + a.height; ++r) {
+      if (!rows_[size_t(r)].blended()) continue;
+      Pixel32* blend = line(r);
+      const Pixel32 *above = line(r - 1), *below = line(r + 1);
+      for (int x = a.x; x < a.x + a.width; ++x) blend[x] = Blend(above[x], below[x]);
+    }
   }
 }
 

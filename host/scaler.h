@@ -1,6 +1,6 @@
 #pragma once
-// Scales the composed screen up to the window with sharp, even pixels, a band of rows at a
-// time, so that a host redraws only the rows that changed.
+// Scales the composed screen up to the window with sharp, even pixels, a few rectangles at a
+// time, so that a host redraws only what changed.
 //
 // Along each axis every source pixel gets the same whole number k of screen pixels, the
 // largest that fits. What is left over (fewer pixels than the source has) is spread evenly
@@ -44,16 +44,18 @@ class Scaler {
   void Fit(Size source, Rect picture);
   const Rect& picture() const { return picture_; }
 
-  // The picture's rows, from the first to one past the last, that show any of source rows
-  // y0 to y1 (the blend rows on their edges included).
-  std::pair<int, int> RowsShowing(int y0, int y1) const;
+  // The part of the picture, in its own coordinates, that shows any pixel of the source
+  // rectangle `source` (the blend rows and columns on its edges included).
+  Rect Showing(const Rect& source) const;
+  Rect Whole() const { return {0, 0, picture_.width, picture_.height}; }
 
-  // Draws the picture's rows r0 to r1 - 1 from `source` (sourcePitch pixels a row) into
-  // `out`, the output's top-left pixel, outPitch pixels a row.
-  void Draw(const Pixel32* source, int sourcePitch, int r0, int r1, Pixel32* out, int outPitch);
+  // Draws `areas` of the picture (in its own coordinates) from `source` (sourcePitch pixels a
+  // row) into `out`, the output's top-left pixel, outPitch pixels a row. Areas may meet or
+  // overlap: all of them come out as the whole picture drawn afresh would show them.
+  void Draw(const Pixel32* source, int sourcePitch, const std::vector<Rect>& areas, Pixel32* out, int outPitch);
 
  private:
-  void Stretch(const Pixel32* in, Pixel32* out) const;
+  void Stretch(const Pixel32* in, int c0, int c1, Pixel32* out) const;
 
   Rect picture_;
   std::vector<Span> columns_, rows_;

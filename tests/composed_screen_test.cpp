@@ -1,5 +1,6 @@
-// The composed screen kept across frames: after any write or cursor change, the rows it
-// converts afresh give the picture a whole composition gives, and it names those rows.
+// The composed screen kept across frames: after any write or cursor change, what it converts
+// afresh gives the picture a whole composition gives, and it names that as rectangles of
+// whole 16-column tiles.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +10,8 @@
 
 namespace {
 
-using Band = host::ComposedScreen::Band;
+using host::Rect;
+using Rects = std::vector<Rect>;
 
 std::vector<host::Pixel32> Whole(const pc::Video& video, const pc::MouseDriver& mouse) {
   std::vector<host::Pixel32> out(size_t(video.width()) * size_t(video.height()));
@@ -17,7 +19,7 @@ std::vector<host::Pixel32> Whole(const pc::Video& video, const pc::MouseDriver& 
   return out;
 }
 
-TEST(ComposedScreen, RedrawsOnlyChangedRowsAndTheCursorsOldAndNewPlace) {
+TEST(ComposedScreen, RedrawsOnlyChangedTilesAndTheCursorsOldAndNewPlace) {
   pc::Video video;
   video.SetMode(pc::VideoMode::Graphics640x480);
   pc::MouseDriver mouse(true);
@@ -25,41 +27,54 @@ TEST(ComposedScreen, RedrawsOnlyChangedRowsAndTheCursorsOldAndNewPlace) {
   mouse.Show();
   mouse.MoveTo(100, 100);
   host::ComposedScreen screen;
-  ASSERT_EQ(screen.Update(video, mouse, host::ChannelOrder::Argb, false), std::vector<Band>{Band(0, 479)});
+  ASSERT_EQ(screen.Update(video, mouse, host::ChannelOrder::Argb, false), (Rects{{0, 0, 640, 480}}));
 
   struct Step {
     const char* what;
     std::function<void()> change;
-    std::vector<Band> bands;
+    Rects rects;
   };
   const Step steps[] = {
       {"nothing", [] {}, {}},
-      {"two text rows", [&] { video.SetCellRow(0, 3, 0xF0, 7), video.SetCellRow(0, 40, 0x0F, 7); }, {{3, 3}, {40, 40}}},
-      {"a pixel under the cursor", [&] { video.Set(101, 105, 4); }, {{105, 105}}},
-      {"the cursor moved down 10", [&] { mouse.MoveTo(100, 110); }, {{100, 126}}},
-      {"the cursor moved far", [&] { mouse.MoveTo(300, 400); }, {{110, 126}, {400, 416}}},
-      {"the cursor hidden", [&] { mouse.Hide(); }, {{400, 416}}},
-      {"a run where it was", [&] { video.FillRun(405, 290, 320, 2); }, {{405, 405}}},
-      {"the cursor shown at the bottom edge", [&] { mouse.Show(), mouse.MoveTo(10, 470); }, {{470, 479}}},
-      {"rows moved up", [&] { video.MoveRowsUp(200, 209, 8); }, {{192, 201}}},
+      {"two text rows",
+       [&] { video.SetCellRow(0, 3, 0xF0, 7), video.SetCellRow(0, 40, 0x0F, 7); },
+       {{0, 3, 16, 1}, {0, 40, 16, 1}}},
+      {"a pixel under the cursor", [&] { video.Set(101, 105, 4); }, {{96, 105, 16, 1}}},
+      {"the cursor moved down 10", [&] { mouse.MoveTo(100, 110); }, {{96, 100, 16, 27}}},
+      {"the cursor moved far, over two tiles",
+       [&] { mouse.MoveTo(300, 400); },
+       {{96, 110, 16, 17}, {288, 400, 32, 17}}},
+      {"the cursor hidden", [&] { mouse.Hide(); }, {{288, 400, 32, 17}}},
+      {"a run where it was", [&] { video.FillRun(405, 290, 320, 2); }, {{288, 405, 48, 1}}},
+      {"the cursor shown at the bottom edge", [&] { mouse.Show(), mouse.MoveTo(10, 470); }, {{0, 470, 32, 10}}},
+      {"rows moved up", [&] { video.MoveRowsUp(200, 209, 8); }, {{0, 192, 640, 10}}},
+      {"two pixels far apart on two rows",
+       [&] { video.Set(20, 300, 1), video.Set(639, 300, 1), video.Set(31, 301, 1), video.Set(624, 301, 1); },
+       {{16, 300, 16, 2}, {624, 300, 16, 2}}},
+      {"a staircase",
+       [&] { video.Set(0, 310, 1), video.Set(16, 311, 1), video.Set(17, 312, 1); },
+       {{0, 310, 16, 1}, {16, 311, 16, 2}}},
+      {"a row, then a part of it",
+       [&] { video.FillRun(320, 0, 63, 1), video.Set(40, 321, 1); },
+       {{0, 320, 64, 1}, {32, 321, 16, 1}}},
   };
   for (const Step& step : steps) {
     step.change();
-    EXPECT_EQ(screen.Update(video, mouse, host::ChannelOrder::Argb, false), step.bands) << step.what;
+    EXPECT_EQ(screen.Update(video, mouse, host::ChannelOrder::Argb, false), step.rects) << step.what;
     ASSERT_EQ(std::vector<host::Pixel32>(screen.pixels(), screen.pixels() + 640 * 480), Whole(video, mouse))
         << step.what;
   }
 }
 
-TEST(ComposedScreen, ANewModeOrAskingForItRedrawsEveryRow) {
+TEST(ComposedScreen, ANewModeOrAskingForItRedrawsTheWholeScreen) {
   pc::Video video;
   pc::MouseDriver mouse(false);
   host::ComposedScreen screen;
   screen.Update(video, mouse, host::ChannelOrder::Argb, false);
   EXPECT_TRUE(screen.Update(video, mouse, host::ChannelOrder::Argb, false).empty());
-  EXPECT_EQ(screen.Update(video, mouse, host::ChannelOrder::Argb, true), std::vector<Band>{Band(0, 399)});
+  EXPECT_EQ(screen.Update(video, mouse, host::ChannelOrder::Argb, true), (Rects{{0, 0, 640, 400}}));
   video.SetMode(pc::VideoMode::Graphics320x200);
-  EXPECT_EQ(screen.Update(video, mouse, host::ChannelOrder::Argb, false), std::vector<Band>{Band(0, 199)});
+  EXPECT_EQ(screen.Update(video, mouse, host::ChannelOrder::Argb, false), (Rects{{0, 0, 320, 200}}));
   EXPECT_EQ(screen.width(), 320);
 }
 

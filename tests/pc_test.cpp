@@ -58,32 +58,35 @@ TEST(Palette, DefaultPaletteHasTheGreyRampAndTheHueRings) {
   EXPECT_EQ(pc::StandardPalette16()[6], (pc::Levels{42, 21, 0}));
 }
 
-// The rows that each kind of write marks as changed, and only those.
-TEST(Video, WritesMarkTheirRowsUntilTheHostForgetsThem) {
+// The tiles (16 columns) of the rows that each kind of write marks as changed, and only those.
+TEST(Video, WritesMarkTheirTilesUntilTheHostForgetsThem) {
   struct Case {
     const char* what;
     void (*write)(pc::Video&);
-    std::vector<int> rows;
+    std::vector<std::pair<int, uint64_t>> tiles;  // row, its tiles
   };
+  const uint64_t all = ~uint64_t(0);
   const Case cases[] = {
-      {"a pixel", [](pc::Video& v) { v.Set(639, 479, 1); }, {479}},
-      {"a cell row", [](pc::Video& v) { v.SetCellRow(8, 3, 0x81, 2); }, {3}},
-      {"a run", [](pc::Video& v) { v.FillRun(7, 0, 639, 3); }, {7}},
-      {"whole rows", [](pc::Video& v) { v.FillRows(10, 12, 4); }, {10, 11, 12}},
-      {"rows moved up", [](pc::Video& v) { v.MoveRowsUp(20, 22, 8); }, {12, 13, 14}},
+      {"a pixel", [](pc::Video& v) { v.Set(639, 479, 1); }, {{479, uint64_t(1) << 39}}},
+      {"a cell row", [](pc::Video& v) { v.SetCellRow(24, 3, 0x81, 2); }, {{3, 0b10}}},
+      {"a run within a tile", [](pc::Video& v) { v.FillRun(7, 17, 30, 3); }, {{7, 0b10}}},
+      {"a run over three tiles", [](pc::Video& v) { v.FillRun(7, 15, 32, 3); }, {{7, 0b111}}},
+      {"a run over a whole row", [](pc::Video& v) { v.FillRun(7, 0, 639, 3); }, {{7, (uint64_t(1) << 40) - 1}}},
+      {"whole rows", [](pc::Video& v) { v.FillRows(10, 12, 4); }, {{10, all}, {11, all}, {12, all}}},
+      {"rows moved up", [](pc::Video& v) { v.MoveRowsUp(20, 22, 8); }, {{12, all}, {13, all}, {14, all}}},
   };
   for (const Case& c : cases) {
     pc::Video video;
     video.SetMode(pc::VideoMode::Graphics640x480);
     for (int y = 0; y < video.height(); ++y) ASSERT_TRUE(video.rowChanged(y)) << "a new mode shows every row";
-    video.ForgetChangedRows();
+    video.ForgetChanges();
     c.write(video);
-    std::vector<int> changed;
+    std::vector<std::pair<int, uint64_t>> changed;
     for (int y = 0; y < video.height(); ++y)
-      if (video.rowChanged(y)) changed.push_back(y);
-    EXPECT_EQ(changed, c.rows) << c.what;
-    video.ForgetChangedRows();
-    EXPECT_FALSE(video.rowChanged(c.rows.front())) << c.what;
+      if (video.rowChanged(y)) changed.emplace_back(y, video.changedTiles(y));
+    EXPECT_EQ(changed, c.tiles) << c.what;
+    video.ForgetChanges();
+    EXPECT_FALSE(video.rowChanged(c.tiles.front().first)) << c.what;
   }
 }
 

@@ -99,7 +99,7 @@ TEST(Scaler, DrawsBlendsBetweenPixelsOnly) {
   std::vector<Pixel32> out(7 * 5, 0);
   host::Scaler scaler;
   scaler.Fit({2, 2}, {1, 1, 5, 3});
-  scaler.Draw(source, 2, 0, 3, out.data(), 7);
+  scaler.Draw(source, 2, {scaler.Whole()}, out.data(), 7);
   const std::vector<Pixel32> expected = {
       _, _,  _,  _,    _,  _,  _,  //
       _, A,  A,  AB,   B,  B,  _,  //
@@ -110,23 +110,36 @@ TEST(Scaler, DrawsBlendsBetweenPixelsOnly) {
   EXPECT_EQ(out, expected);
 }
 
-// A changed source row redrawn alone, with the blend rows beside it, gives the picture a
-// whole redraw gives.
-TEST(Scaler, ABandRedrawnAloneEqualsAWholeRedraw) {
+// Changed source rectangles redrawn alone, with the blend rows and columns beside them, give
+// the picture a whole redraw gives: each pixel alone, and rectangles that meet or overlap,
+// listed in either order (a blend row between two of them needs both).
+TEST(Scaler, ChangedRectanglesRedrawnAloneEqualAWholeRedraw) {
   constexpr int kWidth = 3, kHeight = 5;
   std::vector<Pixel32> source(kWidth * kHeight);
   for (size_t i = 0; i < source.size(); ++i) source[i] = 0xFF000000u | Pixel32(i * 0x0A0B0C);
   const Rect picture{0, 0, 8, 12};
   host::Scaler scaler;
   scaler.Fit({kWidth, kHeight}, picture);
-  std::vector<Pixel32> band(size_t(picture.width) * picture.height), whole(band.size());
-  scaler.Draw(source.data(), kWidth, 0, picture.height, band.data(), picture.width);
-  for (int changed = 0; changed < kHeight; ++changed) {
-    for (int x = 0; x < kWidth; ++x) source[size_t(changed * kWidth + x)] ^= 0x00FFFFFF;
-    const auto [r0, r1] = scaler.RowsShowing(changed, changed);
-    scaler.Draw(source.data(), kWidth, r0, r1, band.data(), picture.width);
-    scaler.Draw(source.data(), kWidth, 0, picture.height, whole.data(), picture.width);
-    ASSERT_EQ(band, whole) << "after a change of row " << changed;
+  std::vector<Pixel32> kept(size_t(picture.width) * picture.height), whole(kept.size());
+  scaler.Draw(source.data(), kWidth, {scaler.Whole()}, kept.data(), picture.width);
+  std::vector<std::vector<Rect>> changes;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) changes.push_back({{x, y, 1, 1}});
+  changes.push_back({{0, 1, 2, 1}, {1, 2, 2, 1}});  // diagonal neighbours
+  changes.push_back({{1, 2, 2, 1}, {0, 1, 2, 1}});
+  changes.push_back({{0, 0, 3, 2}, {1, 1, 1, 3}});  // overlapping
+  changes.push_back({{1, 3, 1, 2}, {0, 2, 3, 2}});
+  for (const std::vector<Rect>& change : changes) {
+    std::vector<Rect> areas;
+    for (const Rect& r : change) {
+      for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) source[size_t(y * kWidth + x)] += 0x00113355;
+      areas.push_back(scaler.Showing(r));
+    }
+    scaler.Draw(source.data(), kWidth, areas, kept.data(), picture.width);
+    scaler.Draw(source.data(), kWidth, {scaler.Whole()}, whole.data(), picture.width);
+    ASSERT_EQ(kept, whole) << "after a change at " << change[0].x << "," << change[0].y << " and " << change.size() - 1
+                           << " more";
   }
 }
 

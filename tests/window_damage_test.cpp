@@ -1,6 +1,7 @@
 // The window's picture drawn only where the screen changed, as the real program changes it
-// (the title's pulse, the message line, clicks and the cursor, the line show), equals the
-// picture drawn whole, frame after frame, at a scale with blend rows and columns.
+// (the title's pulse, the message line, clicks and the cursor, a reading, the line show),
+// equals the picture drawn whole, frame after frame, in windows with and without blend rows
+// and columns.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,28 +15,28 @@
 
 namespace {
 
-constexpr int kWindowWidth = 1920, kWindowHeight = 1080;  // full screen: 2.25x, blends on boundaries
-
 class WindowPictures {
  public:
-  // Draws the changed bands into the kept picture, and the whole screen into a fresh one.
+  WindowPictures(int width, int height) : width_(width), height_(height) {}
+
+  // Draws the changed rectangles into the kept picture, and the whole screen into a fresh one.
   void Frame(pc::Pc& pc) {
-    const host::Rect area =
-        host::PictureArea({kWindowWidth, kWindowHeight}, {pc.video.width(), pc.video.height()}, false);
+    const host::Rect area = host::PictureArea({width_, height_}, {pc.video.width(), pc.video.height()}, false);
     const bool refit =
         area != kept_.picture() || pc.video.width() != screen_.width() || pc.video.height() != screen_.height();
     if (refit)
       kept_.Fit({pc.video.width(), pc.video.height()}, area), whole_.Fit({pc.video.width(), pc.video.height()}, area);
-    int rowsDrawn = 0;
-    for (const auto& [first, last] : screen_.Update(pc.video, pc.mouse, host::ChannelOrder::Argb, refit)) {
-      const auto [r0, r1] = kept_.RowsShowing(first, last);
-      kept_.Draw(screen_.pixels(), screen_.width(), r0, r1, keptPixels_.data(), kWindowWidth);
-      rowsDrawn += r1 - r0;
+    std::vector<host::Rect> areas;
+    long drawn = 0;
+    for (const host::Rect& r : screen_.Update(pc.video, pc.mouse, host::ChannelOrder::Argb, refit)) {
+      areas.push_back(kept_.Showing(r));
+      drawn += long(areas.back().width) * areas.back().height;
     }
-    if (rowsDrawn > 0 && rowsDrawn < area.height) ++partialFrames;
+    kept_.Draw(screen_.pixels(), screen_.width(), areas, keptPixels_.data(), width_);
+    if (drawn > 0 && drawn < long(area.width) * area.height / 4) ++partialFrames;
     std::vector<host::Pixel32> composed(size_t(pc.video.width()) * size_t(pc.video.height()));
     host::ComposeScreen(pc.video, pc.mouse, host::ChannelOrder::Argb, composed.data(), pc.video.width());
-    whole_.Draw(composed.data(), pc.video.width(), 0, area.height, wholePixels_.data(), kWindowWidth);
+    whole_.Draw(composed.data(), pc.video.width(), {whole_.Whole()}, wholePixels_.data(), width_);
     if (keptPixels_ != wholePixels_) ++differingFrames;
     ++frames;
   }
@@ -43,9 +44,10 @@ class WindowPictures {
   int frames = 0, partialFrames = 0, differingFrames = 0;
 
  private:
+  int width_, height_;
   host::ComposedScreen screen_;
   host::Scaler kept_, whole_;
-  std::vector<host::Pixel32> keptPixels_ = std::vector<host::Pixel32>(size_t(kWindowWidth) * kWindowHeight);
+  std::vector<host::Pixel32> keptPixels_ = std::vector<host::Pixel32>(size_t(width_) * size_t(height_));
   std::vector<host::Pixel32> wholePixels_ = keptPixels_;
 };
 
@@ -56,24 +58,33 @@ void PressAt(testing_support::TestMachine& m, double seconds, char key) {
   });
 }
 
-TEST(WindowDamage, ChangedBandsAloneGiveTheWholePictureThroughARun) {
+class WindowDamage : public testing::TestWithParam<host::Size> {};
+
+// 1280x960: 2x and 4x, no blends; 1920x1080 full screen: 2.25x and 5.4x; 3840x2160 full
+// screen: 4.5x and 10.8x.
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowDamage,
+                         testing::Values(host::Size{1280, 960}, host::Size{1920, 1080}, host::Size{3840, 2160}),
+                         [](const testing::TestParamInfo<host::Size>& info) { return host::SizeText(info.param); });
+
+TEST_P(WindowDamage, ChangedRectanglesAloneGiveTheWholePictureThroughARun) {
   testing_support::TestMachine m;
   app::vars = {};
-  m.stopAt = pc::SecondsToCycles(9.0);
-  WindowPictures pictures;
-  for (double t = 0.0; t < 9.0; t += 1.0 / 60.0) m.At(pc::SecondsToCycles(t), [&](pc::Pc& pc) { pictures.Frame(pc); });
-  PressAt(m, 1.5, 'x');  // the title, then the workbench
-  for (int i = 0; i < 4; ++i) {
+  constexpr double kEnd = 8.0;
+  m.stopAt = pc::SecondsToCycles(kEnd);
+  WindowPictures pictures(GetParam().width, GetParam().height);
+  for (double t = 0.0; t < kEnd; t += 1.0 / 60.0) m.At(pc::SecondsToCycles(t), [&](pc::Pc& pc) { pictures.Frame(pc); });
+  PressAt(m, 1.5, 'x');          // the title, then the workbench
+  for (int i = 0; i < 4; ++i) {  // a reading, the cursor moving down the list
     const double at = 4.0 + 0.4 * i;
     m.At(pc::SecondsToCycles(at), [i](pc::Pc& pc) { pc.mouse.MoveTo(85, 93 + 16 * i); });
     m.At(pc::SecondsToCycles(at + 0.1), [](pc::Pc& pc) { pc.mouse.SetButton(0, true); });
     m.At(pc::SecondsToCycles(at + 0.2), [](pc::Pc& pc) { pc.mouse.SetButton(0, false); });
   }
-  PressAt(m, 6.0, 'F');
-  PressAt(m, 6.2, 'Q');  // the farewell's line show
+  PressAt(m, 5.8, 'F');
+  PressAt(m, 6.0, 'Q');  // the farewell's line show
   pc::Run(m.pc, app::KorvelMain);
-  EXPECT_GT(pictures.frames, 500);
-  EXPECT_GT(pictures.partialFrames, 200) << "too few frames drew only a part of the picture to test it";
+  EXPECT_GT(pictures.frames, 450);
+  EXPECT_GT(pictures.partialFrames, 150) << "too few frames drew only a small part of the picture to test it";
   EXPECT_EQ(pictures.differingFrames, 0);
 }
 

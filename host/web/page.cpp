@@ -6,10 +6,8 @@
 
 // The page's side lives in page.js, which the build puts in front of the program's script.
 EM_JS(void, korvel_request_paint, (), { korvelPage.requestPaint(); });
-EM_JS(void, korvel_paint_rows, (const uint8_t* rgba, int width, int top, int bottom), {
-  korvelPage.paint(new Uint8ClampedArray(HEAPU8.buffer, rgba + top * width * 4, (bottom - top) * width * 4), width,
-                   top);
-});
+EM_JS(void, korvel_paint_area, (const uint8_t* rgba, int width, int x, int y, int w, int h),
+      { korvelPage.paint(new Uint8ClampedArray(HEAPU8.buffer, rgba + y * width * 4, h * width * 4), width, y, x, w); });
 EM_JS(void, korvel_bell, (double hz, double seconds, double level), { korvelPage.bell(hz, seconds, level); });
 EM_JS(int, korvel_hidden, (), { return document.hidden ? 1 : 0; });
 EM_ASYNC_JS(void, korvel_wait_until_visible, (), { await korvelPage.visible(); });
@@ -27,7 +25,9 @@ EM_JS(void, korvel_recording_taken, (), { korvelPage.takeRecording(); });
 namespace host::page {
 
 void RequestPaint() { korvel_request_paint(); }
-void Paint(const uint8_t* rgba, int width, int top, int bottom) { korvel_paint_rows(rgba, width, top, bottom); }
+void Paint(const uint8_t* rgba, int width, const Rect& area) {
+  korvel_paint_area(rgba, width, area.x, area.y, area.width, area.height);
+}
 void Bell() { korvel_bell(bell::kPitchHz, bell::kLengthSeconds, bell::kLevel); }
 double WallSeconds() { return emscripten_get_now() / 1000.0; }
 bool Hidden() { return korvel_hidden() != 0; }

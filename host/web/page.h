@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/geometry.h"
 #include "host/web/screen_reading.h"
 
 namespace host::page {
@@ -10,9 +11,9 @@ namespace host::page {
 // Asks for the program's PaintFrame in the page's next animation frame (once, however often
 // it is asked before then).
 void RequestPaint();
-// Paints rows `top` to `bottom` (exclusive) of the canvas's pixels, RGBA, `width` a row, from
-// `rgba`, the canvas's top-left pixel; the rest of the canvas keeps what it shows.
-void Paint(const uint8_t* rgba, int width, int top, int bottom);
+// Paints the rectangle `area` of the canvas's pixels, RGBA, `width` a row, from `rgba`, the
+// canvas's top-left pixel; the rest of the canvas keeps what it shows.
+void Paint(const uint8_t* rgba, int width, const Rect& area);
 // Sounds the bell, once the page has had a user gesture; silent before.
 void Bell();
 // The page's monotonic clock, in seconds.

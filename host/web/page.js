@@ -438,10 +438,12 @@ var korvelPage = (function () {
         Module._korvel_paint();
       });
     },
-    // `rows` holds the canvas's rows from `top` on, RGBA, `width` pixels a row.
-    paint(rows, width, top) {
+    // `rows` holds the canvas's rows from `top` on, RGBA, `width` pixels a row; only columns
+    // `left` to `left + columns` of them changed, and only they go to the canvas.
+    paint(rows, width, top, left, columns) {
       if (canvas.width !== width) return;  // a resize is under way: it paints the whole canvas
-      context.putImageData(new ImageData(rows, width, rows.length / (4 * width)), 0, top);
+      const height = rows.length / (4 * width);
+      context.putImageData(new ImageData(rows, width, height), 0, top, left, 0, columns, height);
     },
     // The console bell: a square wave of `hz` for `seconds`, at `level` of full scale.
     bell(hz, seconds, level) {

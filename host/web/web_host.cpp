@@ -156,20 +156,22 @@ void WebHost::RequestPaintIfChanged() {
   if (requested_.Differs(machine()->video, machine()->mouse)) RequestPaint();
 }
 
-// Brings the composed screen up to date and hands the page the bands of rows that changed
-// (the title's two pulsing lines are two bands, not the whole picture between them). A new
-// mode's size lays the picture out afresh; its update then holds every row.
+// Brings the composed screen up to date and paints what changed on the page (the title's two
+// pulsing lines are two rectangles, not the whole picture between them). A new mode's size lays
+// the picture out afresh; its update then holds the whole screen.
 void WebHost::PaintFrame() {
   pc::Pc* pc = machine();
   if (!pc || !paintedState_.Differs(pc->video, pc->mouse)) return;
-  const std::vector<ComposedScreen::Band>& bands = screen_.Update(pc->video, pc->mouse, ChannelOrder::Abgr, false);
+  const std::vector<Rect>& changed = screen_.Update(pc->video, pc->mouse, ChannelOrder::Abgr, false);
   paintedState_.Take(pc->video, pc->mouse);
   if (laidOut_ != std::pair{screen_.width(), screen_.height()}) LayOutPicture();
   bool words = false;  // a change beyond the moving message line
-  for (const auto& [first, last] : bands) {
-    PaintRows(first, last);
-    words = words || !WithinMessageLine(first, last);
+  areas_.clear();
+  for (const Rect& r : changed) {
+    areas_.push_back(scaler_.Showing(r));
+    words = words || !WithinMessageLine(r.y, r.y + r.height - 1);
   }
+  PaintAreas();
   if (words) UpdateReadout(pc->video);
 }
 
@@ -184,7 +186,9 @@ void WebHost::Resize(int width, int height) {
   canvasHeight_ = std::max(height, 0);
   canvas_.assign(size_t(canvasWidth_) * size_t(canvasHeight_), 0);
   LayOutPicture();
-  if (screen_.height() > 0) PaintRows(0, screen_.height() - 1);
+  areas_.clear();
+  if (screen_.height() > 0) areas_.push_back(scaler_.Whole());
+  PaintAreas();
 }
 
 void WebHost::LayOutPicture() {
@@ -192,11 +196,10 @@ void WebHost::LayOutPicture() {
   scaler_.Fit(Size{screen_.width(), screen_.height()}, Rect{0, 0, canvasWidth_, canvasHeight_});
 }
 
-void WebHost::PaintRows(int first, int last) {
-  const auto [top, bottom] = scaler_.RowsShowing(first, last);
-  if (top >= bottom) return;
-  scaler_.Draw(screen_.pixels(), screen_.width(), top, bottom, canvas_.data(), canvasWidth_);
-  page::Paint(reinterpret_cast<const uint8_t*>(canvas_.data()), canvasWidth_, top, bottom);
+void WebHost::PaintAreas() {
+  scaler_.Draw(screen_.pixels(), screen_.width(), areas_, canvas_.data(), canvasWidth_);
+  for (const Rect& a : areas_)
+    if (a.width > 0 && a.height > 0) page::Paint(reinterpret_cast<const uint8_t*>(canvas_.data()), canvasWidth_, a);
 }
 
 void WebHost::Bell(pc::Cycles) { page::Bell(); }

@@ -87,8 +87,8 @@ class WebHost : public LiveHost {
   void UpdateReadout(const pc::Video& video);
   // Lays the mode's pixels over the whole canvas.
   void LayOutPicture();
-  // Scales the composed rows `first` to `last` (inclusive) onto the canvas and paints them.
-  void PaintRows(int first, int last);
+  // Scales areas_ of the composed screen onto the canvas and paints them.
+  void PaintAreas();
 
   ScriptFeed* feed_ = nullptr;  // the script played, if one is
   bool stopAsked_ = false, stopped_ = false;
@@ -98,6 +98,7 @@ class WebHost : public LiveHost {
   std::pair<int, int> laidOut_;  // the size of screen_ that scaler_ was fitted to
   int canvasWidth_ = 0, canvasHeight_ = 0;
   std::vector<Pixel32> canvas_;  // the canvas's pixels
+  std::vector<Rect> areas_;      // of the canvas, to be painted
   ShownFrame paintedState_;      // what it was composed from
   ShownFrame requested_;         // the screen when the last paint was asked for
   Readout readout_;              // as the page shows it

@@ -370,7 +370,8 @@ void SdlHost::Present(double wall) {
   frames_.Presented(wall, pc);
 }
 
-// Without a program running, the window is black.
+// Without a program running, the window is black. Of the program's screen only the parts that
+// changed are scaled and sent.
 void SdlHost::Draw(SDL_Surface& surface, pc::Pc* pc) {
   const std::optional<ChannelOrder> order = OrderOf(surface.format->format);
   const int pitch = order ? surface.pitch / int(sizeof(Pixel32)) : surface.w;
@@ -389,11 +390,15 @@ void SdlHost::Draw(SDL_Surface& surface, pc::Pc* pc) {
     whole = true;
   }
   if (!pc) return;
-  for (const auto& [first, last] : screen_.Update(pc->video, pc->mouse, order.value_or(ChannelOrder::Argb), whole)) {
-    const auto [r0, r1] = scaler_.RowsShowing(first, last);
-    scaler_.Draw(screen_.pixels(), screen_.width(), r0, r1, out, pitch);
-    if (!whole) rects_.push_back({picture.x, picture.y + r0, picture.width, r1 - r0});
-  }
+  const std::vector<Rect>& changed = screen_.Update(pc->video, pc->mouse, order.value_or(ChannelOrder::Argb), whole);
+  areas_.clear();
+  if (whole)
+    areas_.push_back(scaler_.Whole());
+  else
+    for (const Rect& r : changed) areas_.push_back(scaler_.Showing(r));
+  scaler_.Draw(screen_.pixels(), screen_.width(), areas_, out, pitch);
+  if (!whole)
+    for (const Rect& a : areas_) rects_.push_back({picture.x + a.x, picture.y + a.y, a.width, a.height});
 }
 
 bool SdlHost::Send(SDL_Surface& surface) {

@@ -4,8 +4,8 @@
 // the program calls in as machine time passes, and the host sleeps in its event wait
 // whenever the program is ahead of the wall clock.
 //
-// The window's own surface takes the frames, scaled by the host itself: only the rows that
-// changed are converted, scaled and sent.
+// The window's own surface takes the frames, scaled by the host itself: only the rectangles
+// that changed are converted, scaled and sent.
 #include <SDL.h>
 
 #include <cstdint>
@@ -107,7 +107,8 @@ class SdlHost : public LiveHost {
   // Where the surface's pixel format is not one the scaler writes, frames are drawn here and
   // converted as they are sent.
   std::vector<Pixel32> canvas_;
-  std::vector<SDL_Rect> rects_;  // what the frame being drawn changed
+  std::vector<Rect> areas_;      // what the frame being drawn changed, in the picture
+  std::vector<SDL_Rect> rects_;  // and in the window
   bool inputNow_ = false;        // input came during this call of the program into the host
   bool answerDue_ = false;       // input came since the last frame: the program's answer is shown at once
   double nextInputCheck_ = 0;    // while the program runs, input is looked at by then

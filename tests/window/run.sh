@@ -424,7 +424,8 @@ threads=$(cat /proc/"$korvel_pid"/task/*/comm | grep -v '^korvel$' | paste -sd' 
 [ -z "$threads" ] || fail "silent: threads beside the program's: $threads"
 "$probe" close "$window"
 expect_end 1
-[ -z "$(ls -A "$out/tmp")" ] || fail "silent: korvel left $(ls -A "$out/tmp" | paste -sd' ') in \$TMPDIR"
+left=$(find "$out/tmp" -mindepth 1 -maxdepth 1 -printf '%f ')
+[ -z "$left" ] || fail "silent: korvel left $left in \$TMPDIR"
 echo "  no other thread, nothing left in \$TMPDIR"
 unset TMPDIR
 [ -n "$runtime_dir" ] && export XDG_RUNTIME_DIR="$runtime_dir"
@@ -440,6 +441,7 @@ focus
 key x
 expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
 pointer_to 85 "${row_of[${readings[0]}]}"
+expect no-sound-workbench 640x480 like "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
 xdotool click 1
 expect no-sound-click 640x480 like "$shots/click0.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
 "$probe" close "$window"

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   std::vector<host::Pixel32> scaled(size_t(width) * size_t(height));
   host::Scaler scaler;
   scaler.Fit(host::Size{int(image.width), int(image.height)}, host::Rect{0, 0, width, height});
-  scaler.Draw(shot.data(), int(image.width), 0, height, scaled.data(), width);
+  scaler.Draw(shot.data(), int(image.width), {scaler.Whole()}, scaled.data(), width);
   if (std::fwrite(scaled.data(), sizeof(host::Pixel32), scaled.size(), stdout) != scaled.size() ||
       std::fflush(stdout) != 0)
     return Fail("cannot write the picture");
