@@ -4,13 +4,17 @@
 # first frame, and on the title, the workbench and the line show korvel's CPU, its X server's
 # CPU, wake-ups and X writes a second, then its peak memory; windowed (the window opens at
 # 1280x960), full screen through a window manager, and full screen on the bare display (no
-# window manager). Debian's dosbox running a two-instruction busy loop in the 320x200 mode is
-# measured in the same run, on the same display, as a reference. It prints figures and judges
-# nothing: a measurement, not a test.
+# window manager); then full screen through a window manager on a 3840x2160 display. Debian's
+# dosbox running a two-instruction busy loop in the 320x200 mode is measured in the same run,
+# on the same display, as a reference, windowed and full screen, and its start to its first
+# picture too; "x dosbox" is the program and its X server together as a multiple of dosbox
+# and its X server on the same screen. It prints figures and judges nothing: a measurement,
+# not a test.
 #
-#   tools/measure-window.sh [KORVEL] [KORVEL-WINDOW-PROBE]
+#   tools/measure-window.sh [KORVEL [KORVEL-WINDOW-PROBE [OTHER-KORVEL]]]
 #
-# Defaults: the programs of build/default. Wake-ups are the voluntary context switches of all
+# Defaults: the programs of build/default. OTHER-KORVEL (an earlier build, say) is measured
+# beside KORVEL in the same run, each sample of it right after KORVEL's. Wake-ups are the voluntary context switches of all
 # of the program's threads (/proc/PID/task/*/status), also by thread name: each is one sleep
 # that ended, whether in the event wait or waiting for the X server's answer (a thread that
 # ends within a sample, such as a sound output's, is not counted). Event waits are counted
@@ -27,7 +31,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 korvel=$(realpath "${1:-$root/build/default/host/korvel}")
 probe=$(realpath "${2:-$root/build/default/tests/window/korvel-window-probe}")
-for b in "$korvel" "$probe"; do [ -x "$b" ] || { echo "measure-window: $b is missing; build first" >&2; exit 2; }; done
+other=${3:+$(realpath "$3")}
+for b in "$korvel" "$probe" ${other:+"$other"}; do [ -x "$b" ] || { echo "measure-window: $b is missing; build first" >&2; exit 2; }; done
 for tool in Xvfb xdotool xwininfo dosbox strace; do
   command -v "$tool" >/dev/null || { echo "measure-window: $tool is missing (packages xvfb xdotool x11-utils dosbox strace)" >&2; exit 2; }
 done
@@ -47,35 +52,66 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# start_display WIDTHxHEIGHT: a virtual screen of that size for the programs started next.
 # -noreset: the server stays as it is when its last client leaves, so a run started next finds it.
-Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "measure-window: Xvfb did not start" >&2; exit 1; }
-display=":$(cat "$work/display")"
+start_display() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "measure-window: Xvfb did not start" >&2; exit 1; }
+  display=":$(cat "$work/display")"
+  export DISPLAY=$display
+  as_user[2]="DISPLAY=$display"
+}
+stop_display() {
+  kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
 
 # The programs run with the environment of a new user's desktop session: a display, a home,
 # a path, and nothing that steers SDL.
-mkdir -p "$work/home"  # a new user's home: no settings from an earlier run
-as_user=(env -i DISPLAY="$display" HOME="$work/home" PATH="$PATH" USER="${USER:-$(id -un)}")
+# (Each run starts with a new home: no settings from an earlier run.)
+as_user=(env -i DISPLAY= HOME="$work/home" PATH="$PATH" USER="${USER:-$(id -un)}")
 [ -n "${MEASURE_AUDIO:-}" ] && as_user+=(SDL_AUDIODRIVER="$MEASURE_AUDIO")
-export DISPLAY=$display
+start_display 1920x1080
 
-echo "korvel: $korvel"
-echo "Xvfb 1920x1080x24, no graphics driver; $(nproc) cores; ${seconds} s a sample"
+echo "korvel: $korvel${other:+; other: $other}"
+echo "Xvfb 1920x1080x24 and then 3840x2160x24, no graphics driver; $(nproc) cores; ${seconds} s a sample"
 [ -n "${MEASURE_AUDIO:-}" ] && echo "SDL's audio driver: $MEASURE_AUDIO"
 
 # --- start to first frame ---------------------------------------------------------------------
 
+# The reference: dosbox running a .COM program in the 320x200 mode; its .conf for that mode,
+# windowed or full screen. LOOP.COM is a busy loop (inc ax; jmp back); FILL.COM first fills the
+# screen with white, its first picture, then loops.
+dos="$work/dos"
+mkdir -p "$dos"
+printf '\xb8\x13\x00\xcd\x10\x40\xeb\xfd' >"$dos/LOOP.COM"  # mov ax,13h; int 10h; l: inc ax; jmp l
+# mov ax,13h; int 10h; mov ax,0a000h; mov es,ax; xor di,di; mov al,0fh; mov cx,0fa00h; rep stosb; l: inc ax; jmp l
+printf '\xb8\x13\x00\xcd\x10\xb8\x00\xa0\x8e\xc0\x31\xff\xb0\x0f\xb9\x00\xfa\xf3\xaa\x40\xeb\xfd' >"$dos/FILL.COM"
+dosbox_conf() {  # PROGRAM FULL: the .conf's file
+  printf '[sdl]\nfullscreen=%s\nfullresolution=desktop\n[autoexec]\nmount c %s\nc:\n%s\n' "$2" "$dos" "$1" >"$dos/$1-$2.conf"
+  echo "$dos/$1-$2.conf"
+}
+
 echo
-echo "Start to first frame, $starts starts:"
-frames=()
-for _ in $(seq "$starts"); do
-  result=$("${as_user[@]}" "$probe" first-frame "$korvel" 2>/dev/null)
-  shown=$(sed -n 's/first frame of the program after \(.*\) ms/\1/p' <<<"$result")
-  frames+=("$shown")
-done
-printf '  %s ms; median %s ms\n' "${frames[*]}" "$(printf '%s\n' "${frames[@]}" | sort -n | sed -n "$(((starts + 1) / 2))p")"
+echo "Start to first picture, $starts starts each:"
+# first_frames NAME PROBE-ARGS...: the starts' times and their median.
+first_frames() {
+  local name=$1 result shown frames=()
+  shift
+  for _ in $(seq "$starts"); do
+    rm -rf "$work/home" && mkdir -p "$work/home"
+    result=$("${as_user[@]}" "$probe" first-frame "$@" 2>/dev/null || true)
+    shown=$(sed -n 's/first frame of the program after \(.*\) ms/\1/p' <<<"$result")
+    frames+=("$shown")
+  done
+  printf '  %-8s %s ms; median %s ms\n' "$name:" "${frames[*]}" "$(printf '%s\n' "${frames[@]}" | sort -n | sed -n "$(((starts + 1) / 2))p")"
+}
+first_frames korvel "$korvel"
+[ -n "$other" ] && first_frames other "$other"
+first_frames dosbox --white-in DOSBox dosbox -conf "$(dosbox_conf FILL.COM false)"
 
 # --- CPU, wake-ups, memory ---------------------------------------------------------------------
 
@@ -98,7 +134,7 @@ wakeups_between() {
 }
 writes_of() { awk '/^syscw/ { print $2 }' "/proc/$1/io"; }
 
-printf '\n%-40s %8s %8s %8s %10s %9s %8s  %s\n' "" "program" "X server" "together" "wake-ups/s" "writes/s" "waits/s" "wake-ups/s by thread"
+printf '\n%-46s %8s %8s %8s %8s %10s %9s %8s  %s\n' "" "program" "X server" "together" "x dosbox" "wake-ups/s" "writes/s" "waits/s" "wake-ups/s by thread"
 
 # event_waits: the program's event waits a second over the next $traced seconds.
 event_waits() {
@@ -106,19 +142,24 @@ event_waits() {
   awk -v n="$traced" '/poll\(/ && !/, -1\)/ { waits++ } END { printf "%.0f", waits / n }' "$work/strace.txt"
 }
 
-# sample WHAT: the running program's figures over the next $seconds seconds.
+# sample WHAT: the running program's figures over the next $seconds seconds; its CPU and its X
+# server's together in `together`, in ticks.
+reference=""  # dosbox's together on this screen
+together=0
 sample() {
   local c0 x0 w0 s0 c1 x1 w1 s1 w threads
   c0=$(cpu_of "$pid") x0=$(cpu_of "$xvfb_pid") w0=$(threads_of "$pid") s0=$(writes_of "$pid")
   sleep "$seconds"
   c1=$(cpu_of "$pid") x1=$(cpu_of "$xvfb_pid") w1=$(threads_of "$pid") s1=$(writes_of "$pid")
   read -r w threads < <(wakeups_between "$w0" "$w1")
+  together=$((c1 - c0 + x1 - x0))
   awk -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v w="$w" -v s=$((s1 - s0)) -v t="$ticks" -v n="$seconds" -v what="$1" -v threads="$threads" \
-    -v waits="$(event_waits)" \
-    'BEGIN { printf "%-40s %7.1f%% %7.1f%% %7.1f%% %10.0f %9.0f %8s  %s\n", what, 100 * c / t / n, 100 * x / t / n, 100 * (c + x) / t / n, w / n, s / n, waits, threads }'
+    -v waits="$(event_waits)" -v ref="$reference" \
+    'BEGIN { ratio = ref > 0 ? sprintf("%.2fx", (c + x) / ref) : "-"
+             printf "%-46s %7.1f%% %7.1f%% %7.1f%% %8s %10.0f %9.0f %8s  %s\n", what, 100 * c / t / n, 100 * x / t / n, 100 * (c + x) / t / n, ratio, w / n, s / n, waits, threads }'
 }
 
-peak_memory() { awk -v what="$1" '/VmHWM/ { printf "%-40s peak RSS %.1f MB\n", what, $2 / 1024 }' "/proc/$pid/status"; }
+peak_memory() { awk -v what="$1" '/VmHWM/ { printf "%-46s peak RSS %.1f MB\n", what, $2 / 1024 }' "/proc/$pid/status"; }
 
 # await_window TITLE: the id of the program's visible window.
 await_window() {
@@ -131,10 +172,13 @@ await_window() {
   echo "$window"
 }
 
-# run_korvel NAME [full]: korvel's title, workbench and show, windowed or made full screen.
+# run_korvel PROGRAM NAME [full]: korvel's title, workbench and show, windowed or made full
+# screen, as a new user's first run.
 run_korvel() {
-  local name=$1 window
-  "${as_user[@]}" "$korvel" >"$work/korvel.log" 2>&1 &
+  local program=$1 name=$2 window
+  shift
+  rm -rf "$work/home" && mkdir -p "$work/home"
+  "${as_user[@]}" "$program" >"$work/korvel.log" 2>&1 &
   pid=$!
   window=$(await_window '^KORVEL v1\.5')
   eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -143,7 +187,8 @@ run_korvel() {
   if [ "${2:-}" = full ]; then
     xdotool key alt+Return
     sleep 1
-    xdotool mousemove 960 540
+    eval "$(xdotool getdisplaygeometry --shell)"
+    xdotool mousemove $((WIDTH / 2)) $((HEIGHT / 2))
   fi
   sleep 1
   sample "$name: title"
@@ -159,29 +204,44 @@ run_korvel() {
   pid=""
 }
 
-# The reference: dosbox on a busy loop (inc ax; jmp back) after setting the 320x200 mode.
+# run_dosbox NAME FULL: the reference, dosbox on the busy loop; its figures are those the
+# samples of korvel next are compared with.
 run_dosbox() {
-  local name=$1 full=$2 dir="$work/dos"
-  mkdir -p "$dir"
-  printf '\xb8\x13\x00\xcd\x10\x40\xeb\xfd' >"$dir/LOOP.COM"  # mov ax,13h; int 10h; l: inc ax; jmp l
-  printf '[sdl]\nfullscreen=%s\nfullresolution=desktop\n[autoexec]\nmount c %s\nc:\nLOOP.COM\n' "$full" "$dir" >"$dir/dosbox.conf"
-  "${as_user[@]}" dosbox -conf "$dir/dosbox.conf" >"$work/dosbox.log" 2>&1 &
+  local name=$1 full=$2
+  "${as_user[@]}" dosbox -conf "$(dosbox_conf LOOP.COM "$full")" >"$work/dosbox.log" 2>&1 &
   pid=$!
   await_window 'DOSBox' >/dev/null
   sleep 3
+  reference=""
   sample "$name"
+  reference=$together
   peak_memory "$name:"
-  kill -TERM "$pid"
+  kill -KILL "$pid"  # it leaves SIGTERM to the program it runs, which loops on
   wait "$pid" || true
   pid=""
 }
 
+# run_korvels NAME [full]: korvel, then the other.
+run_korvels() {
+  run_korvel "$korvel" "$@"
+  [ -z "$other" ] || run_korvel "$other" "other, $1" "${@:2}"
+}
+
 run_dosbox "dosbox busy loop, window" false
-run_korvel "window 1280x960"
+run_korvels "window 1280x960"
 "$probe" window-manager >"$work/window-manager.log" 2>&1 &
 wm_pid=$!
 run_dosbox "dosbox busy loop, full screen" true
-run_korvel "full screen (window manager)" full
+run_korvels "full screen 1920x1080 (window manager)" full
 kill "$wm_pid"
 wm_pid=""
-run_korvel "full screen (no window manager)" full
+run_korvels "full screen 1920x1080 (no window manager)" full
+
+stop_display
+start_display 3840x2160
+"$probe" window-manager >"$work/window-manager.log" 2>&1 &
+wm_pid=$!
+run_dosbox "dosbox busy loop, full screen 3840x2160" true
+run_korvels "full screen 3840x2160 (window manager)" full
+kill "$wm_pid"
+wm_pid=""

@@ -21,10 +21,13 @@
 //       left out); exit status 1, with what differed, when not
 //   korvel-window-probe close WINDOW
 //       asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW)
-//   korvel-window-probe first-frame COMMAND...
+//   korvel-window-probe first-frame [--white-in PREFIX] COMMAND...
 //       starts COMMAND and prints the milliseconds until its window is first mapped and until
-//       the centre of its window is no longer black, then ends COMMAND with SIGTERM; exit status
-//       0 when both came and COMMAND then ended with status 0
+//       the centre of its window is no longer black, then ends COMMAND with SIGTERM (SIGKILL
+//       when it is still there 2 s later); exit status 0 when both came and COMMAND then ended
+//       with status 0. The window is KORVEL's; with --white-in, the first whose title starts
+//       with PREFIX, and its centre is awaited white (another program, whose first picture is
+//       white)
 //   korvel-window-probe window-manager
 //       manages the display's windows until ended: maps and configures them as they ask, and
 //       carries out their full-screen requests (_NET_WM_STATE_FULLSCREEN), which on X only a
@@ -507,7 +510,8 @@ int Close(const std::vector<std::string>& args) {
 }
 
 // A mapped top-level window with this title, if there is one.
-std::optional<Window> FindWindow(Display* display, const char* title) {
+// The first viewable top window titled `title`, or whose title starts with it when `prefix`.
+std::optional<Window> FindWindow(Display* display, const char* title, bool prefix = false) {
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return std::nullopt;
@@ -516,8 +520,8 @@ std::optional<Window> FindWindow(Display* display, const char* title) {
     char* name = nullptr;
     XWindowAttributes attributes{};
     if (XFetchName(display, children[i], &name) && name) {
-      if (std::strcmp(name, title) == 0 && XGetWindowAttributes(display, children[i], &attributes) &&
-          attributes.map_state == IsViewable)
+      const bool named = prefix ? std::strncmp(name, title, std::strlen(title)) == 0 : std::strcmp(name, title) == 0;
+      if (named && XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
         found = children[i];
       XFree(name);
     }
@@ -526,21 +530,23 @@ std::optional<Window> FindWindow(Display* display, const char* title) {
   return found;
 }
 
-// Whether the centre of the window is black; nothing when the window has gone.
-std::optional<bool> CentreIsBlack(Display* display, Window window) {
+// The colour at the centre of the window; nothing when the window has gone.
+std::optional<unsigned long> CentreColour(Display* display, Window window) {
   XWindowAttributes a{};
   if (!XGetWindowAttributes(display, window, &a)) return std::nullopt;
   XImage* image = XGetImage(display, window, a.width / 2, a.height / 2, 1, 1, AllPlanes, ZPixmap);
   if (!image) return std::nullopt;
-  const bool black = (XGetPixel(image, 0, 0) & kRgbMask) == 0;
+  const unsigned long colour = XGetPixel(image, 0, 0) & kRgbMask;
   XDestroyImage(image);
-  return black;
+  return colour;
 }
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }  // the window may go away while we look
 
-int FirstFrame(const std::vector<std::string>& args) {
-  if (args.empty()) Fail("first-frame takes COMMAND...");
+int FirstFrame(std::vector<std::string> args) {
+  std::optional<std::string> prefix;
+  if (args.size() >= 2 && args[0] == "--white-in") prefix = args[1], args.erase(args.begin(), args.begin() + 2);
+  if (args.empty()) Fail("first-frame takes [--white-in PREFIX] COMMAND...");
   DisplayConnection x;
   XSetErrorHandler(IgnoreXErrors);
   using Clock = std::chrono::steady_clock;
@@ -557,12 +563,13 @@ int FirstFrame(const std::vector<std::string>& args) {
   Window window = None;
   double mapped = -1, shown = -1;
   while (ms() < 10000 && shown < 0 && waitpid(child, nullptr, WNOHANG) == 0) {
-    if (window == None) window = FindWindow(x.display, "KORVEL v1.5").value_or(None);
+    if (window == None)
+      window = FindWindow(x.display, prefix ? prefix->c_str() : "KORVEL v1.5", prefix.has_value()).value_or(None);
     if (window != None) {
       if (mapped < 0) mapped = ms();
-      const std::optional<bool> black = CentreIsBlack(x.display, window);
-      if (!black) window = None;  // closed, and perhaps made afresh: looked for again
-      if (black == false) shown = ms();
+      const std::optional<unsigned long> colour = CentreColour(x.display, window);
+      if (!colour) window = None;  // closed, and perhaps made afresh: looked for again
+      if (colour && (prefix ? *colour == kRgbMask : *colour != 0)) shown = ms();
     }
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
@@ -570,7 +577,10 @@ int FirstFrame(const std::vector<std::string>& args) {
   std::fflush(stdout);
   kill(child, SIGTERM);
   int status = 0;
-  waitpid(child, &status, 0);
+  for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
+    if (waited == 2000) kill(child, SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return mapped >= 0 && shown >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }
 
