@@ -3,9 +3,11 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <stdexcept>
-#include <unordered_map>
+#include <utility>
 
 namespace host {
 
@@ -31,6 +33,26 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 std::pair<int, int> PictureSpan(int first, int count, int size, int pictureSize) {
   return {CeilDiv(first * pictureSize, size), CeilDiv((first + count) * pictureSize, size) - 1};
 }
+
+// The entries of a frame's colours: a few hundred at most, looked up at every change of
+// colour along a row. Opaque pixels are never 0, which marks a free slot.
+class ColourIndex {
+ public:
+  // The entry of `p`, made `next` when it has none yet; true when it was made.
+  std::pair<uint8_t, bool> Find(Pixel32 p, uint8_t next) {
+    size_t slot = (p * 2654435761u) >> (32 - kSlotBits);
+    while (keys_[slot] != 0 && keys_[slot] != p) slot = (slot + 1) & (kSlots - 1);
+    if (keys_[slot] == p) return {entries_[slot], false};
+    keys_[slot] = p, entries_[slot] = next;
+    return {next, true};
+  }
+  void Clear() { keys_.fill(0); }
+
+ private:
+  static constexpr int kSlotBits = 10, kSlots = 1 << kSlotBits;  // a table of 256 colours and one more fits
+  std::array<Pixel32, kSlots> keys_{};
+  std::array<uint8_t, kSlots> entries_{};
+};
 
 int ColourTableSize(int colours) {
   int size = 2;
@@ -72,14 +94,14 @@ void GifMovie::Check(int result, const char* what) {
 // What the host sees at a call was drawn since its last call. A shot at the start of any
 // step in between would have shown the same (the host is called only at the end of a piece
 // of work, however long), so it is given to the first of them.
-pc::Cycles GifMovie::Look(const pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles now) {
+pc::Cycles GifMovie::Look(pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles now) {
   const int64_t first = FirstUnseenStep(), last = StepAt(now);
   lastCall_ = now;
   if (last >= first && last >= nextLook_) Sample(video, mouse, std::max(first, nextLook_));
   return StepStart(std::max(nextLook_, last + 1));
 }
 
-void GifMovie::Finish(const pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles end) {
+void GifMovie::Finish(pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles end) {
   const int64_t steps = end > 0 ? StepAt(end - 1) + 1 : 0;  // the steps that began before the end
   const int64_t first = std::max(FirstUnseenStep(), nextLook_);
   if (steps > first) Sample(video, mouse, first);
@@ -95,41 +117,51 @@ void GifMovie::Finish(const pc::Video& video, const pc::MouseDriver& mouse, pc::
 
 int64_t GifMovie::FirstUnseenStep() const { return lastCall_ < 0 ? 0 : StepAt(lastCall_) + 1; }
 
-void GifMovie::Sample(const pc::Video& video, const pc::MouseDriver& mouse, int64_t step) {
+void GifMovie::Sample(pc::Video& video, const pc::MouseDriver& mouse, int64_t step) {
   nextLook_ = step + 1;
   if (!looked_.Differs(video, mouse)) return;
   looked_.Take(video, mouse);
-  Compose(video, mouse);
-  const Rect rect = Changed();
+  const Rect rect = Changed(current_.Update(video, mouse, ChannelOrder::Argb, false));
   if (rect.empty()) return;
   if (pending_) WriteFrame(*pending_, step - pending_->start);
   pending_ = TakeFrame(step, rect);
-  std::swap(shown_, current_);
+  TakeShown(rect);
   nextLook_ = step + kMinFrameSteps;
 }
 
-void GifMovie::Compose(const pc::Video& video, const pc::MouseDriver& mouse) {
-  current_.size = {video.width(), video.height()};
-  current_.pixels.resize(size_t(video.width()) * size_t(video.height()));
-  ComposeScreen(video, mouse, ChannelOrder::Argb, current_.pixels.data(), video.width());
-}
-
-// The smallest rectangle that holds every pixel that differs from the screen shown; all of
-// it when the mode's size changed.
-Rect GifMovie::Changed() const {
-  const int w = current_.size.width, h = current_.size.height;
-  if (shown_.size != current_.size) return {0, 0, w, h};
+// All of the screen when the mode's size changed. What did not change since the last look is
+// as shown: every look that found a change took what it found as shown.
+Rect GifMovie::Changed(const std::vector<Rect>& changed) const {
+  const int w = current_.width(), h = current_.height();
+  if (shown_.size != Size{w, h}) return {0, 0, w, h};
   int left = w, top = h, right = -1, bottom = -1;  // inclusive
-  for (int y = 0; y < h; ++y) {
-    const Pixel32* now = &current_.pixels[size_t(y) * size_t(w)];
-    const Pixel32* was = &shown_.pixels[size_t(y) * size_t(w)];
-    if (std::equal(now, now + w, was)) continue;
-    int first = 0, last = w - 1;
-    while (now[first] == was[first]) ++first;
-    while (now[last] == was[last]) --last;
-    left = std::min(left, first), top = std::min(top, y), right = std::max(right, last), bottom = y;
+  for (const Rect& c : changed) {
+    for (int y = c.y; y < c.y + c.height; ++y) {
+      const Pixel32* now = current_.pixels() + size_t(y) * size_t(w);
+      const Pixel32* was = &shown_.pixels[size_t(y) * size_t(w)];
+      int first = c.x, last = c.x + c.width - 1;
+      while (first <= last && now[first] == was[first]) ++first;
+      if (first > last) continue;
+      while (now[last] == was[last]) --last;
+      left = std::min(left, first), top = std::min(top, y), right = std::max(right, last), bottom = std::max(bottom, y);
+    }
   }
   return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The screen shown becomes the screen composed: all of it after a change of size, else the
+// changed rectangle, outside which the two are the same.
+void GifMovie::TakeShown(const Rect& rect) {
+  const Size size{current_.width(), current_.height()};
+  if (shown_.size != size) {
+    shown_.size = size;
+    shown_.pixels.assign(current_.pixels(), current_.pixels() + size_t(size.width) * size_t(size.height));
+    return;
+  }
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const size_t from = size_t(y) * size_t(size.width) + size_t(rect.x);
+    std::copy_n(current_.pixels() + from, rect.width, shown_.pixels.begin() + ptrdiff_t(from));
+  }
 }
 
 // The changed rectangle's pixels as indices into a colour table of the frame's own; the
@@ -137,35 +169,36 @@ Rect GifMovie::Changed() const {
 // colours fill the whole table.
 GifMovie::Frame GifMovie::TakeFrame(int64_t step, Rect rect) const {
   constexpr uint8_t kUnchanged = kMaxColours - 1;  // while the colours are counted
-  Frame frame{.start = step, .screen = current_.size, .rect = rect, .colours = {}, .transparent = -1, .pixels = {}};
-  const bool sameSize = shown_.size == current_.size;
+  const Size size{current_.width(), current_.height()};
+  Frame frame{.start = step, .screen = size, .rect = rect, .colours = {}, .transparent = -1, .pixels = {}};
+  const bool sameSize = shown_.size == size;
   const int width = rect.width;
   frame.pixels.resize(size_t(width) * size_t(rect.height));
-  std::unordered_map<Pixel32, uint8_t> index;
+  ColourIndex index;
   Pixel32 last = 0;  // the colour looked up last, and its index: runs of one colour are common
   uint8_t lastIndex = 0;
   bool anyUnchanged = false;
   // Returns false when the colours do not fit the table.
   const auto fill = [&](bool markUnchanged) {
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
-      const size_t start = size_t(y) * size_t(current_.size.width) + size_t(rect.x);
-      const Pixel32* now = &current_.pixels[start];
-      const Pixel32* was = sameSize ? &shown_.pixels[start] : nullptr;
+      const size_t start = size_t(y) * size_t(size.width) + size_t(rect.x);
+      const Pixel32* now = current_.pixels() + start;
+      const Pixel32* was = sameSize && markUnchanged ? &shown_.pixels[start] : nullptr;
       uint8_t* out = &frame.pixels[size_t(y - rect.y) * size_t(width)];
       for (int x = 0; x < width; ++x) {
         const Pixel32 p = now[x];
-        if (markUnchanged && was && was[x] == p) {
+        if (was && was[x] == p) {
           out[x] = kUnchanged;
           anyUnchanged = true;
           continue;
         }
         if (p != last || frame.colours.empty()) {
-          const auto [entry, added] = index.try_emplace(p, uint8_t(frame.colours.size()));
+          const auto [entry, added] = index.Find(p, uint8_t(frame.colours.size()));
           if (added) {
             if (frame.colours.size() == size_t(kMaxColours)) return false;
             frame.colours.push_back({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
           }
-          last = p, lastIndex = entry->second;
+          last = p, lastIndex = entry;
         }
         out[x] = lastIndex;
       }
@@ -177,7 +210,7 @@ GifMovie::Frame GifMovie::TakeFrame(int64_t step, Rect rect) const {
     frame.transparent = int(frame.colours.size());
     std::replace(frame.pixels.begin(), frame.pixels.end(), kUnchanged, uint8_t(frame.transparent));
   } else if (!fits || anyUnchanged) {
-    index.clear(), frame.colours.clear();
+    index.Clear(), frame.colours.clear();
     if (!fill(false)) throw std::runtime_error("a frame of more than 256 colours");
   }
   frame.colours.resize(size_t(ColourTableSize(int(frame.colours.size()) + (frame.transparent >= 0 ? 1 : 0))));
@@ -207,18 +240,39 @@ void GifMovie::WriteImage(const Frame& frame, int delay) {
   for (const auto& [r, g, b] : frame.colours) colours.push_back({r, g, b});
   WriteImageStart(left * scale_, top * scale_, width, height, colours);
 
+  const std::vector<uint8_t>& image = frame.screen == kPictureSize && scale_ == 1
+                                          ? frame.pixels  // the rectangle as it is
+                                          : Enlarged(frame, left, right, top, bottom);
+  // Compressed here, as giflib would, but at a fraction of its cost; giflib writes the blocks.
+  compressed_.clear();
+  codes_.Compress(std::countr_zero(frame.colours.size()), image, compressed_);
+  for (size_t block = 0; block < compressed_.size(); block += size_t(compressed_[block]) + 1)
+    Check(
+        block == 0 ? EGifPutCode(gif_.get(), 0, &compressed_[block]) : EGifPutCodeNext(gif_.get(), &compressed_[block]),
+        "image");
+  Check(EGifPutCodeNext(gif_.get(), nullptr), "image");
+  ++images_;
+}
+
+// The frame's rectangle as the picture's columns left to right and rows top to bottom show it,
+// each of them `scale_` pixels.
+const std::vector<uint8_t>& GifMovie::Enlarged(const Frame& frame, int left, int right, int top, int bottom) {
+  const Rect& rect = frame.rect;
+  const int width = (right - left + 1) * scale_, height = (bottom - top + 1) * scale_;
   // Each pixel of a line: the rectangle's column it shows.
   std::vector<int> columns;
   for (int column = left; column <= right; ++column)
     columns.insert(columns.end(), size_t(scale_), column * frame.screen.width / kPictureSize.width - rect.x);
-  std::vector<GifPixelType> line(static_cast<size_t>(width));
+  image_.resize(size_t(width) * size_t(height));
+  uint8_t* line = image_.data();
   for (int row = top; row <= bottom; ++row) {
     const uint8_t* in =
         &frame.pixels[size_t(row * frame.screen.height / kPictureSize.height - rect.y) * size_t(rect.width)];
-    for (size_t x = 0; x < line.size(); ++x) line[x] = in[columns[x]];
-    for (int copy = 0; copy < scale_; ++copy) Check(EGifPutLine(gif_.get(), line.data(), width), "image");
+    for (int x = 0; x < width; ++x) line[x] = in[columns[size_t(x)]];
+    for (int copy = 1; copy < scale_; ++copy) std::copy_n(line, width, line + ptrdiff_t(copy) * width);
+    line += ptrdiff_t(scale_) * width;
   }
-  ++images_;
+  return image_;
 }
 
 // The image's place and its own colour table; its rows follow.

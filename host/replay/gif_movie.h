@@ -24,6 +24,7 @@
 #include "host/files/replace_file.h"
 #include "host/frame.h"
 #include "host/geometry.h"
+#include "host/replay/gif_codes.h"
 #include "pc/clock.h"
 #include "pc/mouse_driver.h"
 #include "pc/video.h"
@@ -52,22 +53,24 @@ class GifMovie {
 
   // The host is called at machine time `now` and sees this screen; returns the machine time
   // at which the movie wants the next call.
-  pc::Cycles Look(const pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles now);
+  // The movie keeps the screen it composed, and takes video memory's record of what changed.
+  pc::Cycles Look(pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles now);
   // Input is about to reach the PC at machine time `at`: the screen as it is was the one
   // shown until then.
-  void LookBefore(const pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles at) {
+  void LookBefore(pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles at) {
     if (at > 0) Look(video, mouse, at - 1);
   }
   // The run ended at machine time `end` on this screen: writes the last frame and puts the
   // file in place.
-  void Finish(const pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles end);
+  void Finish(pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles end);
 
   int64_t images() const { return images_; }  // the images written so far
   // The bytes of the file written so far, until it is finished.
   int64_t bytes() const { return gif_ ? std::ftell(out_->stream()) : 0; }
 
  private:
-  // The screen as shown: the mode's pixels in 32 bits, the cursor drawn over them.
+  // The screen as the last frame showed it: the mode's pixels in 32 bits, the cursor drawn
+  // over them.
   struct Screen {
     Size size;
     std::vector<Pixel32> pixels;
@@ -83,12 +86,15 @@ class GifMovie {
   };
 
   int64_t FirstUnseenStep() const;
-  void Sample(const pc::Video& video, const pc::MouseDriver& mouse, int64_t step);
-  void Compose(const pc::Video& video, const pc::MouseDriver& mouse);
-  Rect Changed() const;
+  void Sample(pc::Video& video, const pc::MouseDriver& mouse, int64_t step);
+  // Within what changed since the last look: the smallest rectangle holding every pixel that
+  // differs from the screen shown.
+  Rect Changed(const std::vector<Rect>& changed) const;
+  void TakeShown(const Rect& rect);
   Frame TakeFrame(int64_t step, Rect rect) const;
   void WriteFrame(const Frame& frame, int64_t steps);
   void WriteImage(const Frame& frame, int delay);
+  const std::vector<uint8_t>& Enlarged(const Frame& frame, int left, int right, int top, int bottom);
   void WriteHold(int delay);
   void WriteImageStart(int left, int top, int width, int height, const std::vector<::GifColorType>& colours);
   void WriteControl(int delay, int transparent);
@@ -102,12 +108,16 @@ class GifMovie {
   };
   // Declared after out_, so that a movie left unfinished is closed before its file is removed.
   std::unique_ptr<::GifFileType, GifCloser> gif_;
-  Screen shown_, current_;
-  ShownFrame looked_;  // what the last look composed, to skip a look at an unchanged screen
+  Screen shown_;
+  ComposedScreen current_;  // the screen at the last look
+  ShownFrame looked_;       // what the last look composed, to skip a look at an unchanged screen
   std::optional<Frame> pending_;
   pc::Cycles lastCall_ = -1;  // the machine time of the host's last call, none yet
   int64_t nextLook_ = 0;      // the first step that the next frame may begin at
   int64_t images_ = 0;
+  // Kept from one image to the next: its pixels enlarged, and compressed.
+  std::vector<uint8_t> image_, compressed_;
+  GifCodes codes_;
 };
 
 }  // namespace host
