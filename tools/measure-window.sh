@@ -102,7 +102,7 @@ first_frames() {
   local name=$1 result shown frames=()
   shift
   for _ in $(seq "$starts"); do
-    rm -rf "$work/home" && mkdir -p "$work/home"
+    rm -rf "${work:?}/home" && mkdir -p "$work/home"
     result=$("${as_user[@]}" "$probe" first-frame "$@" 2>/dev/null || true)
     shown=$(sed -n 's/first frame of the program after \(.*\) ms/\1/p' <<<"$result")
     frames+=("$shown")
@@ -177,7 +177,7 @@ await_window() {
 run_korvel() {
   local program=$1 name=$2 window
   shift
-  rm -rf "$work/home" && mkdir -p "$work/home"
+  rm -rf "${work:?}/home" && mkdir -p "$work/home"
   "${as_user[@]}" "$program" >"$work/korvel.log" 2>&1 &
   pid=$!
   window=$(await_window '^KORVEL v1\.5')
