@@ -97,17 +97,20 @@ dosbox_conf() {  # PROGRAM FULL: the .conf's file
 
 echo
 echo "Start to first picture, $starts starts each:"
-# first_frames NAME PROBE-ARGS...: the starts' times and their median.
+# first_frames NAME PROBE-ARGS...: the starts' times to the window mapped and to the first
+# picture, and their medians.
+median() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 first_frames() {
-  local name=$1 result shown frames=()
+  local name=$1 result mapped=() shown=()
   shift
   for _ in $(seq "$starts"); do
     rm -rf "${work:?}/home" && mkdir -p "$work/home"
     result=$("${as_user[@]}" "$probe" first-frame "$@" 2>/dev/null || true)
-    shown=$(sed -n 's/first frame of the program after \(.*\) ms/\1/p' <<<"$result")
-    frames+=("$shown")
+    mapped+=("$(sed -n 's/window mapped after \(.*\) ms/\1/p' <<<"$result")")
+    shown+=("$(sed -n 's/first frame of the program after \(.*\) ms/\1/p' <<<"$result")")
   done
-  printf '  %-8s %s ms; median %s ms\n' "$name:" "${frames[*]}" "$(printf '%s\n' "${frames[@]}" | sort -n | sed -n "$(((starts + 1) / 2))p")"
+  printf '  %-8s first picture %s ms, median %s ms; window mapped %s ms, median %s ms\n' "$name:" "${shown[*]}" \
+    "$(median "${shown[@]}")" "${mapped[*]}" "$(median "${mapped[@]}")"
 }
 first_frames korvel "$korvel"
 [ -n "$other" ] && first_frames other "$other"
