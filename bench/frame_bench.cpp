@@ -1,11 +1,14 @@
-// What one shown frame costs the window: the changed rows of the screen composed (through
-// the palette, with the cursor over them) and scaled to the window. A whole 640x480 frame
-// at 2x (the window on a 1400x1100 screen or larger) and at 2.25x (full screen at
-// 1920x1080, with blend columns and rows), and what a waiting screen changes between two
-// frames: the title's two pulsing text rows in the 320x200 mode, the workbench's message
-// line. A changed screen is shown at most once per display refresh, about 16 ms.
+// What one shown frame costs the window: what changed on the screen composed (through the
+// palette, with the cursor over it) and scaled to the window. A whole 640x480 frame at 2x
+// (the window on a 1400x1100 screen or larger) and at 2.25x (full screen at 1920x1080, with
+// blend columns and rows), and what a waiting screen changes between two frames: the
+// title's two pulsing text rows in the 320x200 mode, the workbench's message line; and a
+// frame of the line show, full screen at 1920x1080 and 3840x2160, with the window pixels it
+// sends ("sent") and those of the whole rows they lie on ("rows"), what sending changed rows
+// would send. A changed screen is shown at most once per display refresh, about 16 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "host/frame.h"
@@ -58,6 +61,45 @@ void ShowFrames(benchmark::State& state, pc::VideoMode mode, int windowWidth, in
     benchmark::ClobberMemory();
   }
 }
+// A frame of the line show: three new lines across the show (a line touches a pixel or two of
+// each row it crosses) and the scrolling message line.
+void ShowLineShowFrames(benchmark::State& state, int windowWidth, int windowHeight) {
+  pc::Video video = BusyScreen(pc::VideoMode::Graphics640x480);
+  const pc::MouseDriver mouse(false);
+  host::ComposedScreen screen;
+  host::Scaler scaler;
+  scaler.Fit({640, 480}, host::PictureArea({windowWidth, windowHeight}, {640, 480}, false));
+  std::vector<host::Pixel32> window(size_t(windowWidth) * size_t(windowHeight));
+  screen.Update(video, mouse, host::ChannelOrder::Argb, true);
+  std::vector<host::Rect> areas;
+  int line = 0;
+  double sent = 0, rows = 0;
+  std::vector<bool> rowSent;
+  for (auto _ : state) {
+    for (int i = 0; i < 3; ++i, ++line) {
+      const int x0 = (line * 97) % 638 + 1, x1 = (line * 233 + 300) % 638 + 1;
+      for (int y = 1; y <= 204; ++y) video.Set(x0 + (x1 - x0) * (y - 1) / 203, y, uint8_t(line % 15 + 1));
+    }
+    video.FillRows(464, 471, uint8_t(line % 15 + 1));
+    areas.clear();
+    for (const host::Rect& r : screen.Update(video, mouse, host::ChannelOrder::Argb, false))
+      areas.push_back(scaler.Showing(r));
+    scaler.Draw(screen.pixels(), screen.width(), areas, window.data(), windowWidth);
+    rowSent.assign(size_t(windowHeight), false);
+    for (const host::Rect& a : areas) {
+      sent += double(a.width) * a.height;
+      for (int y = a.y; y < a.y + a.height; ++y) rowSent[size_t(y)] = true;
+    }
+    rows += double(std::count(rowSent.begin(), rowSent.end(), true)) * scaler.picture().width;
+    benchmark::DoNotOptimize(window.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["sent"] = benchmark::Counter(sent, benchmark::Counter::kAvgIterations);
+  state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(ShowLineShowFrames, FullScreen1920x1080, 1920, 1080)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ShowLineShowFrames, FullScreen3840x2160, 3840, 2160)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_CAPTURE(ShowFrames, Whole640x480At2x, pc::VideoMode::Graphics640x480, 1280, 960, {})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ShowFrames, Whole640x480FullScreen1920x1080, pc::VideoMode::Graphics640x480, 1920, 1080, {})

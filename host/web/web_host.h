@@ -3,9 +3,9 @@
 // program yields to the browser whenever it is ahead (Asyncify) and at least once a frame
 // when it is behind, and the page's keys and pointer reach the PC. The canvas is painted in
 // the browser's animation frames, at most once each and only when the screen or the cursor
-// changed, with the rows that changed: the screen as it stands when the program yields. The
-// canvas holds a pixel for each of the display's, and the picture is scaled up to it as the
-// window scales it, even pixels at any size. A hidden page holds the machine still.
+// changed, with the rectangles that changed: the screen as it stands when the program
+// yields. The canvas holds a pixel for each of the display's, and the picture is scaled up to
+// it as the window scales it, even pixels at any size. A hidden page holds the machine still.
 #include <cstdint>
 #include <vector>
 

@@ -82,8 +82,8 @@ class SdlHost : public LiveHost {
   void TakeShot() const;
   // The part of the window surface that is on the screen, in pixels.
   Size DrawingSize(const SDL_Surface& surface) const;
-  // Draws the changed rows of `pc`'s screen, or all of it after the window changed, adding
-  // the rectangles it drew to rects_.
+  // Draws what changed of `pc`'s screen, or all of it after the window changed, adding the
+  // rectangles it drew to rects_.
   void Draw(SDL_Surface& surface, pc::Pc* pc);
   // Sends what the frame drew to the window; false when it could not.
   bool Send(SDL_Surface& surface);
