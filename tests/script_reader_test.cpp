@@ -4,6 +4,7 @@
 
 #include <array>
 #include <istream>
+#include <sstream>
 #include <string>
 
 #include "host/script/script.h"
@@ -51,3 +52,41 @@ TEST(ScriptReader, ALineWithoutEndIsRefusedAfterTheLimitWithoutReadingOn) {
 }
 
 }  // namespace
+
+// Every command, with its time and line, or the message that refused the script, as a text.
+template <typename Source>
+std::string Reading(Source&& source) {
+  host::ScriptReader reader(source, "s");
+  std::string read;
+  try {
+    while (const auto c = reader.Next())
+      read += std::to_string(int(c->kind)) + "@" + std::to_string(c->at) + ":" + std::to_string(c->line) + " " +
+              std::to_string(c->keyDowns) + " " + std::to_string(c->x) + "," + std::to_string(c->y) + " " + c->file +
+              (c->event ? " event " + std::to_string(c->event->character) + "/" + std::to_string(c->event->scan) : "") +
+              "\n";
+    read += "end " + std::to_string(reader.now());
+  } catch (const host::ScriptError& e) {
+    read += std::string("refused: ") + e.what();
+  }
+  return read;
+}
+
+// A script held in memory (as the page holds the file it opened) reads as the same script
+// from a stream does: the same commands at the same times, the same refusals.
+TEST(ScriptReader, AScriptInMemoryReadsAsTheSameScriptFromAStream) {
+  const std::string kScripts[] = {
+      "wait 1s\nkey x\nwait\t2.5s \nmouse 85 141\nclick left\nshot a b.png\n",
+      "\xEF\xBB\xBF# caf\xC3\xA9 first\r\nkey Alt+x\r\nwait 4773cycles\r\nkeyevent 71 10",  // a mark, CRLF, no last
+                                                                                            // newline
+      "clock 14:05:09.27\nno-mouse\n\n   \nwait 250ms\nrelease right\n",
+      "",
+      "wait 1s\nkey NoSuchKey\n",
+      "wait 1s\n\xFF\xFE binary\n",
+      std::string(1001, 'x') + "\n",
+  };
+  for (const std::string& script : kScripts) {
+    std::istringstream stream(script);
+    EXPECT_EQ(Reading(std::string_view(script)), Reading(static_cast<std::istream&>(stream))) << script;
+  }
+  EXPECT_EQ(Reading(std::string_view("wait 1s\nkey x\n")), "0@1193182:2 1 0,0  event 120/45\nend 1193182");
+}

@@ -1,8 +1,8 @@
 #include "host/script/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,10 +19,15 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // up in cycles, must stay far from overflowing.
 constexpr double kMaxScriptSeconds = 1e9;
 
+// The words of a line, between spaces and tabs (the only blanks a line of text holds).
 std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
   std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
+  for (size_t at = line.find_first_not_of(kBlanks); at != std::string::npos; at = line.find_first_not_of(kBlanks, at)) {
+    const size_t end = std::min(line.find_first_of(kBlanks, at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
   return words;
 }
 
@@ -151,7 +156,15 @@ std::string FormatTimeOfDay(int hundredths) {
 }
 
 ScriptReader::ScriptReader(std::istream& in, std::string name, ShotFileCheck checkShot)
-    : in_(*in.rdbuf()), name_(std::move(name)), checkShot_(checkShot) {}
+    : in_(in.rdbuf()), name_(std::move(name)), checkShot_(checkShot) {}
+
+ScriptReader::ScriptReader(std::string_view text, std::string name, ShotFileCheck checkShot)
+    : text_(text), name_(std::move(name)), checkShot_(checkShot) {}
+
+int ScriptReader::NextByte() {
+  if (in_) return in_->sbumpc();
+  return textAt_ < text_.size() ? std::char_traits<char>::to_int_type(text_[textAt_++]) : std::char_traits<char>::eof();
+}
 
 std::string ScriptReader::AtLine(uint64_t line, const std::string& what) const {
   return name_ + ":" + std::to_string(line) + ": " + what;
@@ -165,7 +178,7 @@ bool ScriptReader::ReadLine() {
   line_.clear();
   const uint64_t number = lineNumber_ + 1;
   int c;
-  while ((c = in_.sbumpc()) != kEnd && c != '\n') {
+  while ((c = NextByte()) != kEnd && c != '\n') {
     if (line_.size() == kMaxLineBytes)
       throw ScriptError(AtLine(number, "line too long (over " + std::to_string(kMaxLineBytes) + " bytes)"));
     line_.push_back(char(c));
@@ -278,11 +291,24 @@ ScriptCommand ScriptReader::InputCommand(const std::vector<std::string>& w, cons
   return c;
 }
 
-ScriptSummary CheckScript(std::istream& in, const std::string& name, ShotFileCheck checkShot) {
-  ScriptReader reader(in, name, checkShot);
+namespace {
+
+ScriptSummary ReadToTheEnd(ScriptReader& reader) {
   while (reader.Next()) {
   }
   return {reader.now(), reader.machine()};
+}
+
+}  // namespace
+
+ScriptSummary CheckScript(std::istream& in, const std::string& name, ShotFileCheck checkShot) {
+  ScriptReader reader(in, name, checkShot);
+  return ReadToTheEnd(reader);
+}
+
+ScriptSummary CheckScript(std::string_view text, const std::string& name, ShotFileCheck checkShot) {
+  ScriptReader reader(text, name, checkShot);
+  return ReadToTheEnd(reader);
 }
 
 }  // namespace host

@@ -23,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/cycles.h"
@@ -74,6 +75,8 @@ class ScriptReader {
   // `name` is the script's name in messages; `checkShot`, if given, refuses a shot line whose
   // file cannot be written.
   ScriptReader(std::istream& in, std::string name, ShotFileCheck checkShot = nullptr);
+  // Reads a script held whole in memory, which must outlive the reader.
+  ScriptReader(std::string_view text, std::string name, ShotFileCheck checkShot = nullptr);
 
   // The next command in script order, or nothing once the script has ended. A bad line
   // throws ScriptError naming it.
@@ -95,7 +98,11 @@ class ScriptReader {
   ScriptCommand InputCommand(const std::vector<std::string>& w, const std::string& line);
   ScriptError Fail(const std::string& what) const { return ScriptError(AtLine(lineNumber_, what)); }
 
-  std::streambuf& in_;
+  int NextByte();
+
+  std::streambuf* in_ = nullptr;  // the script's stream, or else
+  std::string_view text_;         // the script in memory
+  size_t textAt_ = 0;
   std::string name_;
   ShotFileCheck checkShot_;
   std::string line_;
@@ -114,6 +121,7 @@ struct ScriptSummary {
   ScriptMachine machine;
 };
 ScriptSummary CheckScript(std::istream& in, const std::string& name, ShotFileCheck checkShot = nullptr);
+ScriptSummary CheckScript(std::string_view text, const std::string& name, ShotFileCheck checkShot = nullptr);
 
 // A time of day as exactly HH:MM:SS.CC, two digits a field, in hundredths since midnight.
 std::optional<int> ParseTimeOfDay(const std::string& text);

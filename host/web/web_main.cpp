@@ -6,7 +6,6 @@
 #include <emscripten.h>
 
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -50,8 +49,7 @@ pc::MachineConfig LiveMachine() {
 
 // Plays `recording` on the machine it asks for, as korvel-replay would run it.
 pc::RunResult Play(const Recording& recording) {
-  std::istringstream in(recording.text);
-  host::ScriptReader reader(in, recording.name);
+  host::ScriptReader reader(recording.text, recording.name);
   host::ScriptFeed feed(reader, [](const pc::Video&, const std::string&) {});
   Host().Play(&feed);
   const pc::RunResult result = Host().Run(recording.machine.Over({}), app::KorvelMain);
@@ -109,8 +107,7 @@ EMSCRIPTEN_KEEPALIVE void korvel_open_recording(const char* name, int size) {
   Recording recording{name, std::string(size_t(size), '\0'), {}};
   host::page::CopyRecording(recording.text.data(), size);
   try {
-    std::istringstream in(recording.text);
-    recording.machine = host::CheckScript(in, recording.name).machine;
+    recording.machine = host::CheckScript(recording.text, recording.name).machine;
   } catch (const std::runtime_error& e) {
     host::page::RefuseRecording(e.what());
     return;
