@@ -512,21 +512,21 @@ test('on a 412 x 915 phone at ratio 2.625, a whole run by the colour buttons alo
     const first = () => page.locator('#readout p').first();
     for (const [name, reading] of kColours.slice(0, 10)) {
       await button('New resistor').tap();
-      await page.waitForFunction(() => document.querySelector('#readout p').textContent === '1st Significant Color =');
+      await page.waitForFunction(() => document.querySelector('#readout p')?.textContent === '1st Significant Color =');
       await button(name).tap();
-      await page.waitForFunction((text) => document.querySelector('#readout p').textContent === text,
+      await page.waitForFunction((text) => document.querySelector('#readout p')?.textContent === text,
                                  `1st Significant Color = ${name} ${reading}`, {timeout: 5000});
     }
     for (const [name, reading] of kColours.slice(10)) {
       await button('New resistor').tap();
-      await page.waitForFunction(() => document.querySelector('#readout p').textContent === '1st Significant Color =');
+      await page.waitForFunction(() => document.querySelector('#readout p')?.textContent === '1st Significant Color =');
       // Each band read before the next tap, as a user would see it.
       for (const [band, colour] of ['Brown', 'Black', 'Orange'].entries()) {
         await button(colour).tap();
-        await page.waitForFunction((b) => !document.querySelectorAll('#readout p')[b].textContent.endsWith('='), band);
+        await page.waitForFunction((b) => document.querySelectorAll('#readout p')[b]?.textContent.endsWith('=') === false, band);
       }
       await button(name).tap();
-      await page.waitForFunction((text) => document.querySelectorAll('#readout p')[3].textContent === text,
+      await page.waitForFunction((text) => document.querySelectorAll('#readout p')[3]?.textContent === text,
                                  `Tolerance Color = ${reading}`, {timeout: 5000});
     }
     assert.ok(await first().isVisible());

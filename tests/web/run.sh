@@ -22,7 +22,7 @@ bash tools/build-web.sh
 cmake --build --preset default --target korvel-replay korvel-scale-shot -j 8
 
 cd tests/web
-if ! npm ls --silent playwright-core >/dev/null 2>&1; then
+if ! npm ls --silent >/dev/null 2>&1; then  # any pinned package missing
   npm ci --no-audit --no-fund --prefer-offline
 fi
 if [ "$script" = browser_test.mjs ]; then
