@@ -220,7 +220,7 @@ run_dosbox() {
   reference=$together
   peak_memory "$name:"
   kill -KILL "$pid"  # it leaves SIGTERM to the program it runs, which loops on
-  wait "$pid" || true
+  wait "$pid" 2>/dev/null || true  # without the shell's word that it was killed
   pid=""
 }
 
