@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "host/printable.h"
+
 namespace host {
 
 namespace {
@@ -93,7 +95,7 @@ std::string Usage(const CommandLine& line) {
 }  // namespace
 
 int RefuseCommandLine(const CommandLine& line, std::string_view problem, std::ostream& err) {
-  err << line.program << ": " << problem << " (try '" << line.program << " --help')\n";
+  err << line.program << ": " << Printable(problem) << " (try '" << line.program << " --help')\n";
   return 2;
 }
 

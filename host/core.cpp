@@ -5,6 +5,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "host/printable.h"
+
 namespace host {
 
 namespace {
@@ -75,7 +77,7 @@ int ExitStatus(const pc::RunResult& result) {
 
 void ReportFailure(std::ostream& out, std::string_view name, const pc::RunResult& result) {
   if (result.end == pc::RunResult::End::Failed || result.end == pc::RunResult::End::HostFailed)
-    out << name << ": " << result.message << "\n";
+    out << name << ": " << Printable(result.message) << "\n";
 }
 
 int LocalTimeOfDay() {

@@ -167,22 +167,28 @@ std::optional<NamedKey> NamedKeyOf(std::string_view name) {
 
 char32_t Cp437Character(uint8_t code) { return code < 128 ? char32_t(code) : kUpperHalf[code - 128]; }
 
-std::optional<std::u32string> DecodeUtf8(std::string_view text) {
+std::optional<char32_t> DecodeUtf8Character(std::string_view text, size_t& length) {
   constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (text.empty()) return std::nullopt;
+  const auto lead = uint8_t(text[0]);
+  length = lead < 0x80 ? 1 : lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
+  if (length == 0 || length > text.size()) return std::nullopt;
+  char32_t c = length == 1 ? lead : lead & (0x7f >> length);
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = uint8_t(text[k]);
+    if ((next & 0xc0) != 0x80) return std::nullopt;
+    c = c << 6 | (next & 0x3f);
+  }
+  if (c < kSmallestOfLength[length] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return std::nullopt;
+  return c;
+}
+
+std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   std::u32string characters;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = uint8_t(text[i]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xc2 ? 0 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : lead < 0xf5 ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return std::nullopt;
-    char32_t c = length == 1 ? lead : lead & (0x7f >> length);
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = uint8_t(text[i + k]);
-      if ((next & 0xc0) != 0x80) return std::nullopt;
-      c = c << 6 | (next & 0x3f);
-    }
-    if (c < kSmallestOfLength[length] || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return std::nullopt;
-    characters.push_back(c);
-    i += length;
+  for (size_t i = 0, length = 0; i < text.size(); i += length) {
+    const std::optional<char32_t> c = DecodeUtf8Character(text.substr(i), length);
+    if (!c) return std::nullopt;
+    characters.push_back(*c);
   }
   return characters;
 }

@@ -73,6 +73,9 @@ std::optional<NamedKey> NamedKeyOf(std::string_view name);
 // The characters of a UTF-8 text; none when it is not well-formed UTF-8 (a stray or missing
 // continuation byte, an overlong form, a surrogate, a code above U+10FFFF).
 std::optional<std::u32string> DecodeUtf8(std::string_view text);
+// The character that `text` starts with, `length` bytes of it; none when those bytes are not
+// well-formed UTF-8.
+std::optional<char32_t> DecodeUtf8Character(std::string_view text, size_t& length);
 
 // The Unicode character of the printable code page 437 character `code` (32 to 126, 128 to
 // 255).

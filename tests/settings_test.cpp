@@ -47,6 +47,10 @@ TEST(Settings, TextsAndWhatTheyGive) {
       {"window-size = 0x480\n", std::nullopt, "line 1: window-size is WIDTHxHEIGHT, each 1 to 32767"},
       {"window-size = 99999x480\n", std::nullopt, "line 1: window-size is WIDTHxHEIGHT, each 1 to 32767"},
       {"window-size = -640x480\n", std::nullopt, "line 1: window-size is WIDTHxHEIGHT, each 1 to 32767"},
+      // Smaller than the window can be: its smallest size, on each side alone.
+      {"window-size = 1x1\n", WindowSettings{320, 240, false, false}, ""},
+      {"window-size = 100x900\n", WindowSettings{320, 900, false, false}, ""},
+      {"window-size = 900x100\n", WindowSettings{900, 240, false, false}, ""},
       {"scaling = even\ncolour = red\n", std::nullopt, "line 2: unknown setting \"colour\""},
       {"full-screen\n", std::nullopt, "line 1: a setting is NAME = VALUE"},
       {"\x89PNG\r\n\x1a\n", std::nullopt, "line 1: a setting is NAME = VALUE"},
@@ -80,37 +84,46 @@ TEST_F(SettingsFile, SavedWholeInAFolderMadeForItAndReadBack) {
   host::SaveSettings(file, {1280, 960, true, false});
   host::SaveSettings(file, {640, 480, false, true});
   std::ostringstream err;
-  EXPECT_EQ(host::LoadSettings(file, err), (WindowSettings{640, 480, false, true}));
+  const host::LoadedSettings loaded = host::LoadSettings(file, err);
+  EXPECT_EQ(loaded.settings, (WindowSettings{640, 480, false, true}));
+  EXPECT_TRUE(loaded.replaceable);
   EXPECT_EQ(err.str(), "");
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(file.parent_path())) ++entries;
   EXPECT_EQ(entries, 1) << "a temporary file was left beside the settings";
 }
 
-TEST_F(SettingsFile, ABadOrUnreadableFileGivesTheDefaultsAndOneLine) {
+// A file that is there but cannot be used is left for the user to mend: not replaceable.
+TEST_F(SettingsFile, ABadOrUnreadableFileGivesTheDefaultsAndOneLineAndIsKept) {
   struct Case {
     const char* what;
     void (*make)(const fs::path&);
-    std::string message;  // after "korvel: " and the file's name
+    std::string message;  // after "korvel: " and the file's name, before "; starting..."
   };
   const Case cases[] = {
       {"missing", [](const fs::path&) {}, ""},
       {"empty", [](const fs::path& f) { std::ofstream{f}; }, ""},
       {"corrupt", [](const fs::path& f) { std::ofstream(f) << "full-screen = yes\nwindow-size = big\n"; },
-       ": line 2: window-size is WIDTHxHEIGHT, each 1 to 32767; starting with the default settings\n"},
-      {"a folder", [](const fs::path& f) { fs::create_directories(f); },
-       ": not a regular file; starting with the default settings\n"},
+       ": line 2: window-size is WIDTHxHEIGHT, each 1 to 32767"},
+      {"a folder", [](const fs::path& f) { fs::create_directories(f); }, ": not a regular file"},
       {"too long", [](const fs::path& f) { std::ofstream(f) << std::string(5000, '#'); },
-       ": longer than a settings file can be; starting with the default settings\n"},
+       ": longer than a settings file can be"},
+      // The terminal is shown the escapes, never given them to obey.
+      {"escapes", [](const fs::path& f) { std::ofstream(f) << "\x1b]0;PWNED\x07\x1b[2J = 1\n"; },
+       ": line 1: unknown setting \"\\x1b]0;PWNED\\x07\\x1b[2J\""},
   };
   for (const Case& c : cases) {
     const fs::path file = dir_ / c.what;
     c.make(file);
     std::ostringstream err;
-    EXPECT_EQ(host::LoadSettings(file, err), WindowSettings{}) << c.what;
+    const host::LoadedSettings loaded = host::LoadSettings(file, err);
+    EXPECT_EQ(loaded.settings, WindowSettings{}) << c.what;
+    EXPECT_EQ(loaded.replaceable, c.message.empty()) << c.what;
     const bool cannotRead = c.message.rfind(": line", 0) != 0;
     const std::string expected =
-        c.message.empty() ? "" : "korvel: " + std::string(cannotRead ? "cannot read " : "") + file.string() + c.message;
+        c.message.empty() ? ""
+                          : "korvel: " + std::string(cannotRead ? "cannot read " : "") + file.string() + c.message +
+                                "; starting with the default settings, and leaving the file as it is\n";
     EXPECT_EQ(err.str(), expected) << c.what;
   }
 }

@@ -22,6 +22,7 @@
 #include "host/command_line.h"
 #include "host/files/png_shot.h"
 #include "host/geometry.h"
+#include "host/printable.h"
 #include "host/replay/gif_movie.h"
 #include "host/replay/headless_host.h"
 #include "host/replay/progress.h"
@@ -40,7 +41,7 @@ namespace {
 
 int Fail(const std::string& message) {
   std::cout << std::flush;
-  std::cerr << "korvel-replay: " << message << "\n";
+  std::cerr << "korvel-replay: " << host::Printable(message) << "\n";
   return 2;
 }
 
@@ -93,7 +94,8 @@ int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string
     std::cout << host::LastLogLine(result) << "\n" << std::flush;
     if (!std::cout) throw std::runtime_error(std::string("cannot write the log: ") + std::strerror(errno));
     host::ReportFailure(std::cerr, "korvel-replay", result);
-    if (unreached.lines > 0) std::cerr << "korvel-replay: " << headless.UnreachedMessage(unreached) << "\n";
+    if (unreached.lines > 0)
+      std::cerr << "korvel-replay: " << host::Printable(headless.UnreachedMessage(unreached)) << "\n";
     return host::ScriptRunStatus(result, unreached);
   } catch (const std::runtime_error& e) {  // a bad script, or a file that could not be written
     return Fail(e.what());

@@ -17,6 +17,7 @@
 #include "host/command_line.h"
 #include "host/files/png_shot.h"
 #include "host/geometry.h"
+#include "host/printable.h"
 #include "host/script/recording.h"
 #include "host/script/script_feed.h"
 #include "host/script/script_file.h"
@@ -119,7 +120,7 @@ void KeepSettings(const std::filesystem::path& file, const host::WindowSettings&
   try {
     host::SaveSettings(file, settings);
   } catch (const std::runtime_error& e) {
-    std::cerr << "korvel: the settings are not kept: " << e.what() << "\n";
+    std::cerr << "korvel: the settings are not kept: " << host::Printable(e.what()) << "\n";
   }
 }
 
@@ -136,7 +137,8 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
   std::optional<host::CheckedScript> script;
   if (!play.file.empty()) script.emplace(play.file);
   const std::filesystem::path settingsFile = host::SettingsFile();
-  host::WindowSettings settings = host::LoadSettings(settingsFile, std::cerr);
+  const host::LoadedSettings loaded = host::LoadSettings(settingsFile, std::cerr);
+  host::WindowSettings settings = loaded.settings;
   choices.ApplyTo(settings);
   host::SdlHost window;
   window.Open(settings);
@@ -151,13 +153,13 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
     config = script->machine().Over({.mouseInstalled = config.mouseInstalled});
   }
   const pc::RunResult result = window.Run(config, app::KorvelMain);
-  if (!settingsFile.empty()) KeepSettings(settingsFile, window.settings());
+  if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings());
   host::ReportFailure(std::cerr, "korvel", result);
   if (recording) recording->End(result);
   if (feed && result.end != pc::RunResult::End::HostFailed) {
     // Read to the script's end, as korvel-replay does: a shot never reached fails the run.
     const host::ScriptFeed::Unreached unreached = feed->ReadUnreached();
-    if (unreached.lines > 0) std::cerr << "korvel: " << feed->UnreachedMessage(unreached) << "\n";
+    if (unreached.lines > 0) std::cerr << "korvel: " << host::Printable(feed->UnreachedMessage(unreached)) << "\n";
     return host::ScriptRunStatus(result, unreached);
   }
   return host::ExitStatus(result);
@@ -196,7 +198,7 @@ int main(int argc, char** argv) {
   try {
     return RunInWindow(config, choices, recordPath, play);
   } catch (const std::runtime_error& e) {
-    std::cerr << "korvel: " << e.what() << "\n";
+    std::cerr << "korvel: " << host::Printable(e.what()) << "\n";
     return 2;
   }
 }

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/keys.h"
+#include "host/printable.h"
 #include "host/window/desktop_shot.h"
 #include "host/window/opening_place.h"
 #include "host/window/system_window_size.h"
@@ -131,8 +133,8 @@ void SdlHost::Open(const WindowSettings& settings) {
   if (!window_ || !SDL_GetWindowSurface(window_))
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SetWindowIcon(window_);
-  SDL_SetWindowMinimumSize(window_, std::min(kPictureSize.width / 2, place.width),
-                           std::min(kPictureSize.height / 2, place.height));
+  SDL_SetWindowMinimumSize(window_, std::min(kSmallestWindowWidth, place.width),
+                           std::min(kSmallestWindowHeight, place.height));
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
     frames_.SetInterval(1.0 / mode.refresh_rate);
@@ -327,10 +329,10 @@ void SdlHost::TakeShot() const {
   try {
     file = WriteNewShot(machine()->video, PicturesFolder(), local).string();
   } catch (const std::runtime_error& e) {
-    std::cerr << "korvel: " << e.what() << std::endl;
+    std::cerr << "korvel: " << Printable(e.what()) << std::endl;
     return;
   }
-  std::cout << "korvel: screen shot " << file << std::endl;
+  std::cout << "korvel: screen shot " << Printable(file) << std::endl;
   // Outside the try: a watcher that fails (a recording that cannot be written) ends the run.
   if (shotWatcher_) shotWatcher_(machine()->clock.Now(), file);
 }

@@ -1,5 +1,8 @@
 #include "host/window/settings.h"
 
+#include <signal.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -10,6 +13,7 @@
 #include <stdexcept>
 
 #include "host/files/replace_file.h"
+#include "host/printable.h"
 
 namespace host {
 
@@ -39,7 +43,7 @@ std::optional<std::string> Take(std::string_view name, std::string_view value, W
     const size_t x = value.find('x');
     const auto width = Side(value.substr(0, x)), height = x == value.npos ? std::nullopt : Side(value.substr(x + 1));
     if (!width || !height) return "window-size is WIDTHxHEIGHT, each 1 to 32767";
-    settings.width = *width, settings.height = *height;
+    settings.width = std::max(*width, kSmallestWindowWidth), settings.height = std::max(*height, kSmallestWindowHeight);
   } else if (name == "full-screen") {
     if (value != "yes" && value != "no") return "full-screen is yes or no";
     settings.fullScreen = value == "yes";
@@ -51,6 +55,24 @@ std::optional<std::string> Take(std::string_view name, std::string_view value, W
   }
   return std::nullopt;
 }
+
+// Holds back the signals that end a program while it lives; one that came meanwhile is
+// delivered as it ends.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &before_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 }  // namespace
 
@@ -94,7 +116,7 @@ std::filesystem::path SettingsFile() {
   return folder / "korvel" / "settings";
 }
 
-WindowSettings LoadSettings(const std::filesystem::path& file, std::ostream& err) {
+LoadedSettings LoadSettings(const std::filesystem::path& file, std::ostream& err) {
   if (file.empty()) return {};
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(file, error);
@@ -115,14 +137,15 @@ WindowSettings LoadSettings(const std::filesystem::path& file, std::ostream& err
   std::string problem;
   if (why.empty()) {
     try {
-      return ParseSettings(text);
+      return {ParseSettings(text)};
     } catch (const std::runtime_error& e) {
       problem = e.what();
     }
   }
-  err << "korvel: " << (why.empty() ? file.string() + ": " + problem : "cannot read " + file.string() + ": " + why)
-      << "; starting with the default settings\n";
-  return {};
+  err << "korvel: "
+      << Printable(why.empty() ? file.string() + ": " + problem : "cannot read " + file.string() + ": " + why)
+      << "; starting with the default settings, and leaving the file as it is\n";
+  return {.settings = {}, .replaceable = false};
 }
 
 void SaveSettings(const std::filesystem::path& file, const WindowSettings& settings) {
@@ -130,6 +153,7 @@ void SaveSettings(const std::filesystem::path& file, const WindowSettings& setti
   std::filesystem::create_directories(file.parent_path(), made);
   if (made) throw std::runtime_error("cannot make " + file.parent_path().string() + ": " + made.message());
   const std::string text = FormatSettings(settings);
+  const SignalsHeld held;
   ReplaceFile(file.string(), {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
 }
 

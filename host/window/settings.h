@@ -12,7 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "host/geometry.h"
+
 namespace host {
+
+// The smallest window, half the picture: a size remembered smaller is taken as this.
+constexpr int kSmallestWindowWidth = kPictureSize.width / 2, kSmallestWindowHeight = kPictureSize.height / 2;
 
 struct WindowSettings {
   int width = 0, height = 0;  // 0 x 0: the largest whole multiple of 640x480 that fits
@@ -31,11 +36,19 @@ std::string FormatSettings(const WindowSettings& settings);
 // folder is known (a relative XDG_CONFIG_HOME counts as none).
 std::filesystem::path SettingsFile();
 
+struct LoadedSettings {
+  WindowSettings settings;
+  // False when there is a file that could not be read: it may be the user's own edit with a
+  // slip in it, or unreadable to us alone, so it is left for the user rather than saved over.
+  bool replaceable = true;
+};
+
 // The settings in `file`; the defaults when it does not exist, and when it cannot be read
 // or is not valid, after one line on `err` naming the file (and the line).
-WindowSettings LoadSettings(const std::filesystem::path& file, std::ostream& err);
+LoadedSettings LoadSettings(const std::filesystem::path& file, std::ostream& err);
 
-// Writes `file` afresh, whole or not at all (ReplaceFile), making its folder if need be.
+// Writes `file` afresh, whole or not at all (ReplaceFile), making its folder if need be; the
+// signals that end a program wait until it is done, so none leaves its temporary behind.
 // Throws std::runtime_error saying why when it cannot.
 void SaveSettings(const std::filesystem::path& file, const WindowSettings& settings);
 
