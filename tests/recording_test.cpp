@@ -5,9 +5,11 @@
 #include "host/script/recording.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +194,46 @@ TEST_F(RecordingTest, OneThatNeverBeginsLeavesTheFileAsItWas) {
     begun.Begin();
   }
   EXPECT_GT(fs::file_size(dir_ / "new.replay"), 0u);
+}
+
+// Records key after key into `file` on a disk that is full at `limit` bytes (the file-size
+// limit stands in for it), and ends with the message that stopped the recording on stderr.
+[[noreturn]] void RecordUntilFull(const fs::path& file, rlim_t limit) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+  rlimit size{};
+  ::getrlimit(RLIMIT_FSIZE, &size);
+  const rlim_t unlimited = size.rlim_cur;
+  size.rlim_cur = limit;
+  ::setrlimit(RLIMIT_FSIZE, &size);
+  try {
+    host::Recording recording(file.string(), {});
+    recording.Begin();
+    for (pc::Cycles now = 1000;; now += 1000)
+      recording.Add(now, {.kind = host::Input::Kind::Typed, .event = {.character = 0x78, .scan = 0x2d}});
+  } catch (const std::runtime_error& e) {
+    size.rlim_cur = unlimited;  // the message is kept in a file too
+    ::setrlimit(RLIMIT_FSIZE, &size);
+    std::fprintf(stderr, "%s\n", e.what());
+  }
+  std::_Exit(0);
+}
+
+// A disk that fills part of the way through a line: the file is cut back to its last whole
+// line, which plays back, and the recording stops saying why.
+TEST_F(RecordingTest, AFullDiskLeavesTheLinesUpToTheLastWholeOne) {
+  const fs::path file = dir_ / "full.replay";
+  for (const rlim_t limit : {rlim_t(100), rlim_t(8192 + 5), rlim_t(20000)}) {
+    EXPECT_EXIT(RecordUntilFull(file, limit), ::testing::ExitedWithCode(0),
+                "cannot write the recording .*full.replay: File too large");
+    std::ifstream in(file, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(text.empty()) << limit;
+    EXPECT_EQ(text.back(), '\n') << limit;
+    EXPECT_LE(text.size(), limit);
+    EXPECT_GT(text.size() + 20, limit) << "stopped before the disk was full";
+    std::istringstream script(text);
+    EXPECT_NO_THROW(host::CheckScript(script, "full.replay")) << limit;
+  }
 }
 
 // A shot's mark becomes a `shot` of the same file once its "# " is taken away; a name that

@@ -1,5 +1,7 @@
 #include "host/script/recording.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,8 @@ std::string Hex(uint8_t byte) {
   std::snprintf(text, sizeof text, "%02x", unsigned(byte));
   return text;
 }
+
+std::string Reason() { return std::strerror(errno); }
 
 const char* ButtonName(int button) { return button == 0 ? "left" : "right"; }
 
@@ -86,10 +90,23 @@ void Recording::WaitUntil(pc::Cycles at) {
 }
 
 // A line that cannot be written ends the run: a recording that went missing part of the way
-// would play back as another run.
+// would play back as another run. Each line goes to the file in one write of its own, past
+// the stream's buffer; one written in part (a full disk) is cut off again, so that the file
+// ends with the last whole line and plays back up to there.
 void Recording::Write(const std::string& line) {
-  if (std::fputs((line + "\n").c_str(), out_.stream()) < 0 || std::fflush(out_.stream()) != 0)
-    throw std::runtime_error("cannot write the recording " + file_ + ": " + std::strerror(errno));
+  const std::string whole = line + "\n";
+  const int fd = ::fileno(out_.stream());
+  for (size_t done = 0; done < whole.size();) {
+    const ssize_t n = ::write(fd, whole.data() + done, whole.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::string why = std::strerror(n < 0 ? errno : EIO);
+      if (done > 0 && ::ftruncate(fd, length_) != 0) why += "; its last line is left cut short: " + Reason();
+      throw std::runtime_error("cannot write the recording " + file_ + ": " + why);
+    }
+    done += size_t(n);
+  }
+  length_ += off_t(whole.size());
 }
 
 }  // namespace host

@@ -3,8 +3,10 @@
 // (keys going down, key events, mouse moves, presses and releases), each at the exact machine
 // time it came, with the waits between them in machine cycles, and the machine it ran on.
 // korvel-replay plays it back as the same run: the same screens and beeps at the same machine
-// times, and the same end. Each line is written and flushed as it comes, so a run cut short
-// leaves a script that plays back up to its last input.
+// times, and the same end. Each line is written whole as it comes, or else not at all, so a
+// run cut short, or a disk that fills, leaves a script that plays back up to its last input.
+#include <sys/types.h>
+
 #include <string>
 
 #include "host/core.h"
@@ -40,6 +42,7 @@ class Recording {
   pc::MachineConfig config_;
   OutputFile out_;
   pc::Cycles written_ = 0;  // the machine time that the script's waits add up to
+  off_t length_ = 0;        // the file's length: its whole lines
 };
 
 }  // namespace host
