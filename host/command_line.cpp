@@ -154,10 +154,16 @@ Option NoMouseOption(pc::MachineConfig& config) {
           }};
 }
 
+std::string DashRefused(std::string_view what) {
+  return std::string(what) +
+         " writes a file, and standard output is not one: '-' is refused (./- names a file called -)";
+}
+
 Option FileOption(std::string_view name, std::string_view help, std::string& file) {
   return {.name = name, .argument = "FILE", .help = help, .take = [name, &file](std::string_view text) -> Problem {
             file = text;
             if (text.empty()) return std::string(name) + " takes a file name";
+            if (text == "-") return DashRefused(name);
             return std::nullopt;
           }};
 }

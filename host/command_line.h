@@ -54,7 +54,11 @@ int RefuseCommandLine(const CommandLine& line, std::string_view problem, std::os
 // --no-mouse, which every program takes: the machine has no mouse driver.
 Option NoMouseOption(pc::MachineConfig& config);
 
-// An option `name` FILE that names a file to write, kept in `file`; an empty name is refused.
+// Why `what` (an option, a command) does not take "-" for standard output as its file.
+std::string DashRefused(std::string_view what);
+
+// An option `name` FILE that names a file to write, kept in `file`; an empty name is refused,
+// and so is "-" (DashRefused).
 Option FileOption(std::string_view name, std::string_view help, std::string& file);
 
 }  // namespace host

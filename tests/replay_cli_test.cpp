@@ -468,3 +468,181 @@ TEST_F(ReplayCli, AShotThatCannotBeWrittenNamesTheLineTheFileAndTheReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// A closed standard descriptor is not handed to the first file opened: a closed output is a
+// log that cannot be written (nothing replaced), a closed input is no script for "-", and a
+// closed error stream loses only the messages.
+TEST_F(ReplayCli, ClosedStandardDescriptorsTakeNoFilesPlace) {
+  Write("script.txt", "wait 1s\nkey x\nwait 3s\nshot a.png\n");
+  const Result whole = Run("script.txt");
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::string shot = ReadFile(dir_ / "a.png");
+  struct Case {
+    std::string line;  // after korvel-replay
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--gif m.gif script.txt >&-", 2, "korvel-replay: cannot write the log: standard output is closed\n"},
+      {"--gif m.gif - < script.txt >&-", 2, "korvel-replay: cannot write the log: standard output is closed\n"},
+      {"- <&-", 2, "korvel-replay: cannot read <stdin>: standard input is closed\n"},
+      {"script.txt <&-", 0, ""},
+      {"script.txt 2>&-", 0, ""},
+  };
+  for (const Case& c : cases) {
+    Write("m.gif", "old");
+    fs::remove(dir_ / "a.png");
+    const Result r = RunShell(kReplay + " " + c.line);
+    EXPECT_EQ(r.status, c.status) << c.line;
+    EXPECT_EQ(r.err, c.message) << c.line;
+    EXPECT_EQ(ReadFile(dir_ / "m.gif"), "old") << c.line;
+    EXPECT_EQ(r.out, c.status == 0 ? whole.out : "") << c.line;
+    EXPECT_EQ(ReadFile(dir_ / "a.png"), c.status == 0 ? shot : "") << c.line;
+  }
+}
+
+// A script on standard input that the log wrote into, when standard output was closed, came
+// back corrupted at the second reading.
+TEST_F(ReplayCli, APipedScriptIsNotReadBackThroughAClosedOutput) {
+  std::string script = "wait 1s\nkey x\n";
+  for (int i = 0; i < 5000; ++i) script += "mouse " + std::to_string(i % 600) + " 100\nwait 1ms\n";
+  Write("script.txt", script);
+  const Result r = RunShell("cat script.txt | " + kReplay + " - >&-");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "korvel-replay: cannot write the log: standard output is closed\n");
+}
+
+bool IsWholeGif(const std::string& bytes) { return bytes.starts_with("GIF89a") && bytes.ends_with(";"); }
+bool IsWholePng(const std::string& bytes) {
+  return bytes.starts_with("\x89PNG\r\n\x1a\n") && bytes.ends_with(std::string("IEND\xae\x42\x60\x82", 8));
+}
+
+// An ending signal in the middle of a run: the status is the signal's, no temporary file is
+// left, each output is as it was or whole, and the log holds whole lines up to the signal.
+TEST_F(ReplayCli, AnEndingSignalLeavesNoTemporaryAndEveryOutputWholeOrAsItWas) {
+  // A run long enough to be stopped, whose log comes out as it goes; the other with a shot
+  // after each of its waits.
+  ASSERT_EQ(RunShell("'" KORVEL_RANDOM_SCRIPT "' 7 20000 > script-random.txt").status, 0);
+  ASSERT_EQ(RunShell("sed 's/^wait .*/&\\nshot a.png/' script-random.txt > script-shots.txt").status, 0);
+  struct Output {
+    std::string args, file, waitFor;  // the run starts writing once `waitFor` is there
+    bool (*whole)(const std::string&);
+  };
+  const Output outputs[] = {
+      {"--gif a.gif script-random.txt", "a.gif", "\\.korvel-", IsWholeGif},
+      {"script-shots.txt", "a.png", "a\\.png", IsWholePng},
+  };
+  const struct {
+    const char* name;
+    int status;
+  } signals[] = {{"INT", 130}, {"TERM", 143}, {"HUP", 129}, {"PIPE", 141}};
+  for (const Output& output : outputs) {
+    for (const auto& signal : signals) {
+      const std::string what = output.args + " by SIG" + signal.name;
+      fs::remove(dir_ / "a.png");
+      Write("a.gif", "old");
+      // A broken pipe is a reader that goes away, here after the first byte of the log.
+      const std::string line =
+          std::string(signal.name) == "PIPE"
+              ? "{ " + kReplay + " " + output.args + "; echo $? > status.txt; } | head -c 1 > /dev/null; cat status.txt"
+              : "{ " + kReplay + " " + output.args + " > log.txt & while ! ls -a | grep -q '^" + output.waitFor +
+                    "'; do sleep 0.01; done; kill -" + signal.name + " $!; wait $!; echo $?; }";
+      const Result r = RunShell(line);
+      EXPECT_EQ(r.out, std::to_string(signal.status) + "\n") << what << ": " << r.err;
+      for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".korvel-")) << what << ": " << entry.path();
+      const std::string bytes = ReadFile(dir_ / output.file);
+      EXPECT_TRUE(bytes == "old" || output.whole(bytes)) << what << ": " << output.file << " is cut short";
+      if (std::string(signal.name) != "PIPE") {
+        const std::string log = ReadFile(dir_ / "log.txt");
+        EXPECT_TRUE(log.starts_with("0.000201 mode 13h") && log.ends_with("\n")) << what << ": " << log.substr(0, 80);
+      }
+    }
+  }
+}
+
+// No output may be the script itself, by its name, a symbolic link or a hard link: refused
+// before the run, the script as it was.
+TEST_F(ReplayCli, AnOutputThatIsTheScriptIsRefused) {
+  const std::string script = "wait 1s\nkey x\nwait 3s\n";
+  struct Case {
+    std::string scriptText, line, message;
+  };
+  const Case cases[] = {
+      {script, "--gif script.txt script.txt", "cannot write script.txt: it is the script being read"},
+      {script, "--gif link.txt script.txt", "cannot write link.txt: it is the script being read"},
+      {script, "--gif hard.txt script.txt", "cannot write hard.txt: it is the script being read"},
+      {script, "--gif script.txt - < script.txt", "cannot write script.txt: it is the script being read"},
+      {script + "shot script.txt\n", "script.txt",
+       "script.txt:4: cannot write script.txt: it is the script being read"},
+      {script + "shot hard.txt\n", "- < script.txt", "<stdin>:4: cannot write hard.txt: it is the script being read"},
+      {script, "script.txt >> script.txt", "cannot write the log: standard output is the script being read"},
+      {script, "--gif log.txt script.txt > log.txt", "cannot write log.txt: the log goes into it (standard output)"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Write("script.txt", c.scriptText);
+    fs::create_symlink("script.txt", dir_ / "link.txt");
+    fs::create_hard_link(dir_ / "script.txt", dir_ / "hard.txt");
+    const Result r = Run(c.line);
+    EXPECT_EQ(r.status, 2) << c.line;
+    EXPECT_EQ(r.err, "korvel-replay: " + c.message + "\n") << c.line;
+    EXPECT_EQ(ReadFile(dir_ / "script.txt"), c.scriptText) << c.line;
+  }
+}
+
+// Outside text quoted in a message is shown escaped, never given to the terminal to obey.
+TEST_F(ReplayCli, MessagesShowControlCharactersAndStrayBytesEscaped) {
+  Write("script.txt", "wait 1s\n");
+  // U+009B, a C1 control in UTF-8, is the one-character form of ESC [.
+  Write("script-name.txt",
+        "wait 1s\nshot \xc2\x9b"
+        "2J/a.png\n");
+  const struct {
+    std::string line, message;
+  } cases[] = {
+      {"script-name.txt", "script-name.txt:2: cannot write \\xc2\\x9b2J/a.png: No such file or directory"},
+      {"--gif \"$(printf '\\033]0;PWNED\\007/a.gif')\" script.txt",
+       "cannot write \\x1b]0;PWNED\\x07/a.gif: No such file or directory"},
+      {"$(printf 'missing-\\377\\033c.txt')", "cannot read missing-\\xff\\x1bc.txt: No such file or directory"},
+      {"--clock \"$(printf '\\033[2J')\" script-name.txt",
+       "--clock takes a time of day as HH:MM:SS.CC, not '\\x1b[2J' (try 'korvel-replay --help')"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.line);
+    EXPECT_EQ(r.status, 2) << c.line;
+    EXPECT_EQ(r.err, "korvel-replay: " + c.message + "\n") << c.line;
+  }
+}
+
+// "-" names standard output, which holds the log: as an output's name it is refused, and
+// never made into a file; a name that leads to something else than a file says what it is.
+TEST_F(ReplayCli, OutputsNamedDashOrNotFilesAndAStrayGifScaleAreRefused) {
+  Write("script.txt", "wait 1s\nkey x\nwait 3s\n");
+  Write("script-dash.txt", "wait 1s\nshot -\n");
+  const struct {
+    std::string line, message;
+  } cases[] = {
+      {"--gif - script.txt",
+       "--gif writes a file, and standard output is not one: '-' is refused (./- names a file called -) (try "
+       "'korvel-replay --help')"},
+      {"script-dash.txt",
+       "script-dash.txt:2: shot writes a file, and standard output is not one: '-' is refused (./- names a file "
+       "called -)"},
+      {"--gif /dev/stdout script.txt | cat", "/dev/stdout is a FIFO, not a file: left as it is"},
+      {"--gif-scale 2 script.txt",
+       "--gif-scale sets the size of the --gif movie, and no --gif is given (try 'korvel-replay --help')"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunShell("{ " + kReplay + " " + c.line + "; }");
+    EXPECT_EQ(r.err, "korvel-replay: " + c.message + "\n") << c.line;
+    EXPECT_FALSE(fs::exists(dir_ / "-")) << c.line;
+  }
+  for (const char* line : {"--gif - script.txt", "script-dash.txt", "--gif-scale 2 script.txt"})
+    EXPECT_EQ(Run(line).status, 2) << line;
+}
+
+}  // namespace

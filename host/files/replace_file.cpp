@@ -57,6 +57,10 @@ Target Examine(const std::string& file) {
           target.path == fs::path(file) ? file : file + " leads to " + target.path.string() + ", which";
       target.problem = what + " is " + KindOf(about.st_mode) + ", not a file: left as it is";
     }
+  } else if (errno == ENOENT && ::stat(file.c_str(), &about) == 0 && !S_ISREG(about.st_mode)) {
+    // A link that only the system can follow (/dev/stdout, through /proc/self/fd/1 to a
+    // "pipe:[...]" or a terminal) leads to no name, but to something that is not a file.
+    target.problem = file + " is " + KindOf(about.st_mode) + ", not a file: left as it is";
   } else if (errno != ENOENT || ::stat(FolderOf(target.path).c_str(), &about) != 0) {
     target.problem = CannotWrite(file, errno);  // a missing folder, or no right to look
   }

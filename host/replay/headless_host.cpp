@@ -6,12 +6,15 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "host/replay/interruption.h"
+
 namespace host {
 
 HeadlessHost::HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot)
     : feed_(script, std::move(shoot)), log_(log) {}
 
 pc::Cycles HeadlessHost::Reach(pc::Cycles now) {
+  if (const int signal = EndingSignal()) throw std::runtime_error("stopped by signal " + std::to_string(signal));
   for (const ScriptCommand* next; (next = feed_.Due(now)); feed_.Advance()) {
     if (movie_) movie_->LookBefore(machine()->video, machine()->mouse, next->at);
     feed_.Apply(*next, machine()->video, [this](const Input& input) { Deliver(input); });

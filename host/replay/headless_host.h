@@ -21,7 +21,8 @@ class HeadlessHost : public HostCore {
   // Reads the script as it runs, one command ahead of the machine.
   HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot);
 
-  // A run lasts until the program ends or the script runs out.
+  // A run lasts until the program ends or the script runs out, or an ending signal is noted
+  // (NoteEndingSignals): the run then stops as a failure of the host, with nothing more written.
 
   // The lines of commands that the run did not reach (ScriptFeed::ReadUnreached).
   using Unreached = ScriptFeed::Unreached;

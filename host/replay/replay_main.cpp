@@ -5,7 +5,7 @@
 // Exit status: 0 when the script ran to its end, or the program ended with every shot
 // written; 1 when the program stopped with an error or memory ran out; 2 for a bad command
 // line or script (nothing is run), a shot or the --gif movie not written, or a log that cannot
-// be written.
+// be written; 128+N when signal N (SIGINT, SIGTERM, SIGHUP, SIGPIPE) stopped the run.
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,11 +20,15 @@
 
 #include "app/korvel.h"
 #include "host/command_line.h"
+#include "host/files/file_identity.h"
 #include "host/files/png_shot.h"
+#include "host/files/replace_file.h"
+#include "host/files/standard_descriptors.h"
 #include "host/geometry.h"
 #include "host/printable.h"
 #include "host/replay/gif_movie.h"
 #include "host/replay/headless_host.h"
+#include "host/replay/interruption.h"
 #include "host/replay/progress.h"
 #include "host/script/script_file.h"
 
@@ -39,7 +43,10 @@ namespace {
   std::_Exit(1);
 }
 
+// Says why the run failed; a run that an ending signal stopped (the log's reader gone, say)
+// says nothing, and then ends by that signal, as it would have had the signal not been noted.
 int Fail(const std::string& message) {
+  if (host::EndingSignal()) return 2;
   std::cout << std::flush;
   std::cerr << "korvel-replay: " << host::Printable(message) << "\n";
   return 2;
@@ -49,6 +56,30 @@ int Fail(const std::string& message) {
 struct MovieRequest {
   std::string file;  // none when empty
   int scale = 1;
+  bool scaleGiven = false;
+};
+
+// The files that no output of the run may be: the script it reads, and the file its log goes
+// to when that is a file. Either would be lost to an output written over it.
+struct Inputs {
+  std::optional<host::FileIdentity> script, log;
+
+  // Why `file` may not be an output of the run, if it may not.
+  host::Problem Clash(const std::string& file) const {
+    const std::optional<host::FileIdentity> output = host::IdentityOf(file);
+    if (!output) return std::nullopt;
+    if (output == script) return "cannot write " + file + ": it is the script being read";
+    if (output == log) return "cannot write " + file + ": the log goes into it (standard output)";
+    return std::nullopt;
+  }
+
+  // Why a shot may not write `file`: as any output, and a file named "-" made for standard
+  // output, or one that is not a file at all.
+  host::Problem ShotProblem(const std::string& file) const {
+    if (file == "-") return host::DashRefused("shot");
+    if (auto clash = Clash(file)) return clash;
+    return host::ReplaceFileProblem(file);
+  }
 };
 
 // A whole number from 1 to host::GifMovie::kMaxScale.
@@ -74,15 +105,31 @@ void WatchWithProgress(host::HeadlessHost& headless, host::Progress& progress) {
        .every = host::Progress::kAskEvery});
 }
 
+// What is wrong with standard input and output for a run, before anything is opened.
+std::optional<std::string> StandardProblem(const host::ClosedDescriptors& closed, const std::string& scriptPath) {
+  if (closed.output) return "cannot write the log: standard output is closed";
+  if (closed.input && scriptPath == "-") return "cannot read <stdin>: standard input is closed";
+  return std::nullopt;
+}
+
 // Checks the whole script, then runs it, reading it a second time.
-// The command line's clock, when it gives one, goes before the script's.
+// The command line's clock, when it gives one, goes before the script's. An ending signal
+// stops the run with its outputs left as they were; the caller then ends by it.
 int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string& scriptPath,
            const MovieRequest& movieRequest) {
   try {
     const auto start = host::Progress::Clock::now();
-    host::CheckedScript script(scriptPath);
+    const Inputs inputs{
+        .script = scriptPath == "-" ? host::IdentityOfDescriptor(STDIN_FILENO) : host::IdentityOf(scriptPath),
+        .log = host::IdentityOfDescriptor(STDOUT_FILENO)};
+    if (inputs.script && inputs.script == inputs.log)
+      return Fail("cannot write the log: standard output is the script being read");
+    if (!movieRequest.file.empty())
+      if (const auto clash = inputs.Clash(movieRequest.file)) return Fail(*clash);
+    host::CheckedScript script(scriptPath, [&inputs](const std::string& file) { return inputs.ShotProblem(file); });
     // The log goes out as it is made, so a run of any length holds none of it in memory.
     host::HeadlessHost headless(script.reader(), std::cout, host::WriteShot);
+    host::NoteEndingSignals();
     std::optional<host::GifMovie> movie;
     if (!movieRequest.file.empty()) headless.Film(&movie.emplace(movieRequest.file, movieRequest.scale));
     std::optional<host::Progress> progress;
@@ -106,6 +153,8 @@ int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string
 
 int main(int argc, char** argv) {
   std::set_new_handler(OutOfMemory);
+  host::ClosedDescriptors closed;
+  if (!host::OpenClosedStandardDescriptors(closed)) return 2;
   pc::MachineConfig config;
   std::string scriptPath;
   std::optional<int> clockGiven;
@@ -131,7 +180,11 @@ int main(int argc, char** argv) {
                   {.name = "--gif-scale",
                    .argument = "N",
                    .help = gifScaleHelp,
-                   .take = [&](std::string_view text) { return TakeScale(text, movie.scale); }}},
+                   .take =
+                       [&](std::string_view text) {
+                         movie.scaleGiven = true;
+                         return TakeScale(text, movie.scale);
+                       }}},
       .operand = [&](std::string_view path) -> host::Problem {
         if (!scriptPath.empty()) return "one script only, not also '" + std::string(path) + "'";
         scriptPath = path;
@@ -141,11 +194,20 @@ int main(int argc, char** argv) {
           "Exit status: 0 when the script ran to its end, or the program ended with every\n"
           "shot written; 1 when the program stopped with an error or memory ran out; 2 for\n"
           "a bad command line or script (nothing is run), a shot or the --gif movie not\n"
-          "written, or a log that cannot be written.\n"
+          "written, or a log that cannot be written; 128+N when signal N stopped the run.\n"
           "The script language: korvel-replay(1)."};
   if (const auto status = host::ReadCommandLine(commandLine, {argv + 1, argv + argc}, std::cout, std::cerr))
     return *status;
   if (scriptPath.empty()) return host::RefuseCommandLine(commandLine, "no script given", std::cerr);
+  if (movie.scaleGiven && movie.file.empty())
+    return host::RefuseCommandLine(commandLine, "--gif-scale sets the size of the --gif movie, and no --gif is given",
+                                   std::cerr);
+  if (const auto problem = StandardProblem(closed, scriptPath)) return Fail(*problem);
 
-  return Replay(config, clockGiven, scriptPath, movie);
+  const int status = Replay(config, clockGiven, scriptPath, movie);
+  if (const int signal = host::EndingSignal()) {
+    std::cout.flush();
+    host::EndBySignal(signal);
+  }
+  return status;
 }

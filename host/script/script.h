@@ -19,6 +19,7 @@
 // line is skipped. Commands between two waits happen at the same machine instant, in script
 // order.
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <stdexcept>
@@ -65,7 +66,7 @@ class ScriptError : public std::runtime_error {
 
 // Says what is wrong with a shot's file (a folder, a device), or nothing when it can be
 // written. Where no shot is written to a file (the web page), there is nothing to check.
-using ShotFileCheck = std::optional<std::string> (*)(const std::string& file);
+using ShotFileCheck = std::function<std::optional<std::string>(const std::string& file)>;
 
 // Reads a script one command at a time. It holds only the line it is on, and refuses a line
 // as soon as it passes the length limit, so a script of any length, or a line without end,

@@ -89,11 +89,17 @@ void ScriptFile::Rewind() {
   setg(nullptr, nullptr, nullptr);
 }
 
-CheckedScript::CheckedScript(const std::string& path)
-    : file_(path), in_(&file_), summary_(CheckThenRewind()), reader_(in_, file_.name(), ReplaceFileProblem) {}
+CheckedScript::CheckedScript(const std::string& path) : CheckedScript(path, ReplaceFileProblem) {}
+
+CheckedScript::CheckedScript(const std::string& path, ShotFileCheck checkShot)
+    : checkShot_(std::move(checkShot)),
+      file_(path),
+      in_(&file_),
+      summary_(CheckThenRewind()),
+      reader_(in_, file_.name(), checkShot_) {}
 
 ScriptSummary CheckedScript::CheckThenRewind() {
-  const ScriptSummary summary = CheckScript(in_, file_.name(), ReplaceFileProblem);
+  const ScriptSummary summary = CheckScript(in_, file_.name(), checkShot_);
   file_.Rewind();
   return summary;
 }

@@ -48,7 +48,9 @@ class ScriptFile : public std::streambuf {
 // runs. Throws std::runtime_error or ScriptError.
 class CheckedScript {
  public:
+  // Each shot's file is checked by ReplaceFileProblem, or by `checkShot`.
   explicit CheckedScript(const std::string& path);
+  CheckedScript(const std::string& path, ShotFileCheck checkShot);
 
   // The machine the script asks for, and the machine time at which it ends.
   const ScriptMachine& machine() const { return summary_.machine; }
@@ -58,6 +60,7 @@ class CheckedScript {
  private:
   ScriptSummary CheckThenRewind();
 
+  ShotFileCheck checkShot_;
   ScriptFile file_;
   std::istream in_;
   ScriptSummary summary_;

@@ -16,6 +16,7 @@
 #include "app/korvel.h"
 #include "host/command_line.h"
 #include "host/files/png_shot.h"
+#include "host/files/standard_descriptors.h"
 #include "host/geometry.h"
 #include "host/printable.h"
 #include "host/script/recording.h"
@@ -51,7 +52,8 @@ host::Problem TakeScale(std::string_view value, std::optional<int>& scale) {
   int n = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
   if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > kLargestScale)
-    return "--scale takes a whole number from 1 to " + std::to_string(kLargestScale);
+    return "--scale takes a whole number from 1 to " + std::to_string(kLargestScale) + ", not '" + std::string(value) +
+           "'";
   scale = n;
   return std::nullopt;
 }
@@ -168,6 +170,8 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::ClosedDescriptors closed;
+  if (!host::OpenClosedStandardDescriptors(closed)) return 2;
   // The machine's clock starts at the local time of day; a script played starts it where
   // korvel-replay does.
   pc::MachineConfig config{.startTimeOfDay = host::LocalTimeOfDay()};
