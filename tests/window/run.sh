@@ -699,6 +699,23 @@ status=0
   fail "record-play: --record with --play gave status $status ($(cat "$out/record-play.log"))"
 echo "  --record with --play: refused, status 2"
 
+# Started with standard output closed: the recording, opened first, must not take its place,
+# or the screen shot's message would go into it and it would no longer play back.
+printf '#!/bin/sh\nexec "%s" "$@" >&-\n' "$korvel" >"$out/closed-output.sh"
+chmod +x "$out/closed-output.sh"
+korvel_itself=$korvel
+korvel=$out/closed-output.sh
+start closed-output --record "$out/closed-output.replay"
+korvel=$korvel_itself
+expect title 320x200 "${title_checks[@]}"
+focus
+press_shot_key
+kill -TERM "$korvel_pid"
+expect_end 1
+"$replay" "$out/closed-output.replay" >"$out/closed-output-replay.log" 2>&1 ||
+  fail "closed-output: the recording does not play back: $(cat "$out/closed-output-replay.log")"
+echo "  standard output closed: the recording plays back"
+
 # --- the bell's sound output ----------------------------------------------------------------------
 
 # The sound output is open only while the bell sounds: an open one wakes the program for every
@@ -828,21 +845,29 @@ expect_end 1
 
 # --- g. the settings file -----------------------------------------------------------------------------
 
-# A corrupt file: one line naming it and the line, and the defaults; at the end a good one.
+# A corrupt file: one line naming it and the line, and the defaults; the file is left for the
+# user to mend, not written over at the end.
 mkdir -p "$(dirname "$settings")"
 printf 'full-screen = yes\nwindow-size = huge\n' >"$settings"
+cp "$settings" "$out/corrupt-settings"
 keep_settings=1
 start corrupt-settings
 expect_opening_scale
-grep -qx "korvel: $settings: line 2: window-size is WIDTHxHEIGHT, each 1 to 32767; starting with the default settings" \
+grep -qx "korvel: $settings: line 2: window-size is WIDTHxHEIGHT, each 1 to 32767; starting with the default settings, and leaving the file as it is" \
   "$out/corrupt-settings.log" && [ "$(wc -l <"$out/corrupt-settings.log")" -eq 1 ] ||
   fail "corrupt-settings: not the one line about the file: $(cat "$out/corrupt-settings.log")"
 echo "  one line about the corrupt file"
+kill -TERM "$korvel_pid"
+expect_end 1
+cmp -s "$settings" "$out/corrupt-settings" || fail "corrupt-settings: the file was written over: $(cat "$settings")"
+echo "  the corrupt file left as it was"
+# A size the window is left at is remembered: the next run opens at that size.
+rm "$settings"
+start resized
 xdotool windowsize "$window" 800 600
 measure_until "${geometry%,*,*},800,600"
 kill -TERM "$korvel_pid"
 expect_end 1
-# Remembered: the next run opens at that size.
 start remembered
 [ "${geometry#*,*,}" = "800,600" ] || fail "remembered: the window opened at ${geometry#*,*,}, not at the 800x600 it was left at"
 echo "  opened at the size it was left at"
