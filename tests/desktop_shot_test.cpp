@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -64,14 +65,50 @@ TEST_F(DesktopShot, AFolderThatCannotTakeItSaysWhy) {
   }
 }
 
+TEST(UserDirs, NameThePicturesFolder) {
+  const fs::path home = "/home/someone";
+  const struct {
+    const char* text;
+    std::optional<fs::path> folder;
+  } cases[] = {
+      {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+       home / "Bilder"},
+      {"XDG_PICTURES_DIR=\"/srv/photos\"", fs::path("/srv/photos")},
+      {"  XDG_PICTURES_DIR=\"$HOME/My \\\"Shots\\\" \\\\ \\$x\"\n", home / "My \"Shots\" \\ $x"},
+      {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", home / "b"},  // the last one counts
+      {"XDG_PICTURES_DIR=\"relative/path\"\n", std::nullopt},
+      {"XDG_PICTURES_DIR=\"$HOMEWARD/x\"\n", std::nullopt},
+      {"XDG_PICTURES_DIR=\"$HOME/unclosed\n", std::nullopt},
+      {"XDG_PICTURES_DIR=$HOME/unquoted\n", std::nullopt},
+      {"# XDG_PICTURES_DIR=\"$HOME/commented\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host::UserDirsPictures(c.text, home), c.folder) << c.text;
+}
+
+// The variable, then user-dirs.dirs, then ~/Pictures, then the current folder: the first
+// that is a folder.
 TEST_F(DesktopShot, GoesToThePicturesFolderOrElseHere) {
-  fs::create_directories(dir_ / "home" / "Pictures");
-  setenv("HOME", (dir_ / "home").c_str(), 1);
+  const fs::path home = dir_ / "home", config = dir_ / "config";
+  fs::create_directories(home / "Pictures");
+  fs::create_directories(home / "Bilder");
+  fs::create_directories(config);
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  std::ofstream(config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
   setenv("XDG_PICTURES_DIR", dir_.c_str(), 1);
   EXPECT_EQ(host::PicturesFolder(), dir_);
   setenv("XDG_PICTURES_DIR", "relative", 1);
-  EXPECT_EQ(host::PicturesFolder(), dir_ / "home" / "Pictures");
-  fs::remove(dir_ / "home" / "Pictures");
+  EXPECT_EQ(host::PicturesFolder(), home / "Bilder");
+  unsetenv("XDG_PICTURES_DIR");
+  EXPECT_EQ(host::PicturesFolder(), home / "Bilder");
+  unsetenv("XDG_CONFIG_HOME");  // then ~/.config/user-dirs.dirs, here none
+  EXPECT_EQ(host::PicturesFolder(), home / "Pictures");
+  fs::create_directories(home / ".config");
+  fs::copy_file(config / "user-dirs.dirs", home / ".config" / "user-dirs.dirs");
+  EXPECT_EQ(host::PicturesFolder(), home / "Bilder");
+  fs::remove(home / "Bilder");  // named, but not there
+  EXPECT_EQ(host::PicturesFolder(), home / "Pictures");
+  fs::remove(home / "Pictures");
   EXPECT_EQ(host::PicturesFolder(), fs::current_path());
 }
 

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +20,7 @@ namespace host {
 namespace {
 
 constexpr int kNamesTried = 1000;
+constexpr size_t kLongestUserDirs = 1 << 16;  // far more than any user-dirs.dirs holds
 
 bool IsFolder(const std::filesystem::path& path) {
   std::error_code error;
@@ -40,15 +43,68 @@ bool MoveIfAbsent(const std::string& from, const std::string& to) {
   return true;
 }
 
+// What a shell makes of a double-quoted word: the text between the quotes, a backslash keeping
+// the character after it; none when the quotes are not there.
+std::optional<std::string> Unquoted(std::string_view quoted) {
+  if (!quoted.starts_with('"')) return std::nullopt;
+  std::string value;
+  for (size_t i = 1; i < quoted.size(); ++i) {
+    if (quoted[i] == '"') return value;
+    if (quoted[i] == '\\' && i + 1 < quoted.size()) ++i;
+    value += quoted[i];
+  }
+  return std::nullopt;
+}
+
+// "$HOME/Bilder" as a folder under `home`, or an absolute path as it is; none otherwise.
+std::optional<std::filesystem::path> HomeExpanded(const std::string& value, const std::filesystem::path& home) {
+  constexpr std::string_view kHome = "$HOME";
+  if (value.starts_with(kHome) && (value.size() == kHome.size() || value[kHome.size()] == '/')) {
+    if (home.empty()) return std::nullopt;
+    return home / std::filesystem::path(value.substr(kHome.size())).relative_path();
+  }
+  if (std::filesystem::path(value).is_absolute()) return value;
+  return std::nullopt;
+}
+
 }  // namespace
 
+std::optional<std::filesystem::path> UserDirsPictures(std::string_view text, const std::filesystem::path& home) {
+  constexpr std::string_view kName = "XDG_PICTURES_DIR=";
+  std::optional<std::filesystem::path> found;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == text.npos ? std::string_view() : text.substr(end + 1);
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+    if (!line.starts_with(kName)) continue;
+    if (const auto value = Unquoted(line.substr(kName.size())))
+      if (auto folder = HomeExpanded(*value, home)) found = std::move(folder);
+  }
+  return found;
+}
+
 std::filesystem::path PicturesFolder() {
-  const char* pictures = std::getenv("XDG_PICTURES_DIR");
-  if (pictures && std::filesystem::path(pictures).is_absolute() && IsFolder(pictures)) return pictures;
-  const char* home = std::getenv("HOME");
-  if (home && std::filesystem::path(home).is_absolute() && IsFolder(std::filesystem::path(home) / "Pictures"))
-    return std::filesystem::path(home) / "Pictures";
-  return std::filesystem::current_path();
+  namespace fs = std::filesystem;
+  const auto absolute = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && fs::path(value).is_absolute() ? fs::path(value) : fs::path();
+  };
+  const fs::path pictures = absolute("XDG_PICTURES_DIR"), home = absolute("HOME");
+  if (!pictures.empty() && IsFolder(pictures)) return pictures;
+  const fs::path config = absolute("XDG_CONFIG_HOME");
+  const fs::path dirs = !config.empty() ? config / "user-dirs.dirs"
+                        : home.empty()  ? fs::path()
+                                        : home / ".config/user-dirs.dirs";
+  if (!dirs.empty()) {
+    std::ifstream in(dirs, std::ios::binary);
+    std::string text(kLongestUserDirs, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (const auto named = UserDirsPictures(text, home); named && IsFolder(*named)) return *named;
+  }
+  if (!home.empty() && IsFolder(home / "Pictures")) return home / "Pictures";
+  return fs::current_path();
 }
 
 std::filesystem::path WriteNewShot(const pc::Video& video, const std::filesystem::path& folder, const std::tm& when) {

@@ -3,13 +3,20 @@
 // in the user's pictures folder, named by the date and time.
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "pc/video.h"
 
 namespace host {
 
-// $XDG_PICTURES_DIR, or ~/Pictures, or else the current folder: the first that is a folder
-// (the variable only when it is an absolute path).
+// The pictures folder that a user-dirs.dirs text names (XDG_PICTURES_DIR="$HOME/Bilder", or
+// an absolute path; the last such line counts), with $HOME as `home`; none when it names none.
+std::optional<std::filesystem::path> UserDirsPictures(std::string_view text, const std::filesystem::path& home);
+
+// The first of these that is a folder: $XDG_PICTURES_DIR, the pictures folder that
+// user-dirs.dirs names (in $XDG_CONFIG_HOME, or ~/.config), ~/Pictures, or else the current
+// folder. Variables count only when they hold absolute paths.
 std::filesystem::path PicturesFolder();
 
 // Writes the screen into `folder` as korvel-YYYY-MM-DD-HHMMSS.png for the local time `when`,
