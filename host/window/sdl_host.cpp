@@ -246,6 +246,18 @@ void SdlHost::TakeInput() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   nextInputCheck_ = WallNow() + kInputInterval;
+  RestoreTitleWhenDue();
+}
+
+void SdlHost::NoteInTitle(const std::string& what) {
+  SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + what).c_str());
+  titleNoteEnds_ = WallNow() + kNoteSeconds;
+}
+
+void SdlHost::RestoreTitleWhenDue() {
+  if (titleNoteEnds_ == 0 || WallNow() < titleNoteEnds_) return;
+  SDL_SetWindowTitle(window_, kTitle);
+  titleNoteEnds_ = 0;
 }
 
 // The host sleeps in its event wait, which an event ends at once.
@@ -320,7 +332,7 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   }
 }
 
-void SdlHost::TakeShot() const {
+void SdlHost::TakeShot() {
   if (!machine()) return;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -330,9 +342,11 @@ void SdlHost::TakeShot() const {
     file = WriteNewShot(machine()->video, PicturesFolder(), local).string();
   } catch (const std::runtime_error& e) {
     std::cerr << "korvel: " << Printable(e.what()) << std::endl;
+    NoteInTitle("no screen shot: " + Printable(e.what()));
     return;
   }
   std::cout << "korvel: screen shot " << Printable(file) << std::endl;
+  NoteInTitle("screen shot " + Printable(file));
   // Outside the try: a watcher that fails (a recording that cannot be written) ends the run.
   if (shotWatcher_) shotWatcher_(machine()->clock.Now(), file);
 }

@@ -77,9 +77,13 @@ class SdlHost : public LiveHost {
   void MovePointer(int x, int y);
   void SleepUntil(double wall, double until);
   bool FullScreen() const;
-  // Writes the screen as a new PNG file in the pictures folder; a failure is reported on
-  // standard error, and the program runs on.
-  void TakeShot() const;
+  // Writes the screen as a new PNG file in the pictures folder, and says where in the
+  // window's title for a moment; a failure is reported on standard error (and in the title),
+  // and the program runs on.
+  void TakeShot();
+  // The title says `what` until kNoteSeconds from now, then the program's name again.
+  void NoteInTitle(const std::string& what);
+  void RestoreTitleWhenDue();
   // The part of the window surface that is on the screen, in pixels.
   Size DrawingSize(const SDL_Surface& surface) const;
   // Draws what changed of `pc`'s screen, or all of it after the window changed, adding the
@@ -114,6 +118,8 @@ class SdlHost : public LiveHost {
   double nextInputCheck_ = 0;    // while the program runs, input is looked at by then
   AudioBell bell_;
   SdlKeyboard keyboard_;
+  static constexpr double kNoteSeconds = 4;
+  double titleNoteEnds_ = 0;  // the wall time a note in the title ends, 0 for none
 };
 
 }  // namespace host

@@ -302,6 +302,18 @@ press_shot_key() {
   shot_file=$(ls -t "$XDG_PICTURES_DIR"/korvel-*.png 2>/dev/null | head -n 1)
   [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$before" ] && [ -n "$shot_file" ] ||
     fail "$run_name: Alt+P wrote no screen shot into $XDG_PICTURES_DIR ($(cat "$out/$run_name.log"))"
+  expect_title "KORVEL v1.5: screen shot $shot_file"
+}
+
+# expect_title TITLE: waits for the window's title to be TITLE.
+expect_title() {
+  local title=""
+  for _ in $(seq $((timeout * 10))); do
+    title=$(xdotool getwindowname "$window")
+    [ "$title" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$run_name: the window's title is \"$title\", not \"$1\""
 }
 
 # shot_key NAME SHOT SKIP...: Alt+P writes a new indexed PNG file of the screen into the
@@ -320,8 +332,10 @@ expect_icon
 expect title 320x200 "${title_checks[@]}"
 expect title-scaled 320x200 "${title_scaled[@]}"
 focus
-# Alt+P is the host's: the title, which any key ends, stays.
+# Alt+P is the host's: the title, which any key ends, stays. The window's title names the
+# shot for a moment.
 shot_key title-shot "$shots/title.png" skip 0 7 skip 192 199
+expect_title "KORVEL v1.5"
 sleep 0.5
 expect title-after-shot 320x200 "${title_checks[@]}"
 key x
