@@ -141,7 +141,7 @@ void SdlHost::Open(const WindowSettings& settings) {
   // Shown only now: a renderer behind the surface may make SDL create the window afresh,
   // which would otherwise flash a first window on the screen and take it away again.
   SDL_ShowWindow(window_);
-  if (settings.fullScreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (settings.fullScreen) SetFullScreen(true);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   Present(WallNow());
@@ -152,6 +152,22 @@ WindowSettings SdlHost::settings() const {
           .height = windowed_.height,
           .fullScreen = FullScreen(),
           .wholeMultiples = wholeMultiples_};
+}
+
+// Where no window manager answers the request, the window takes the place itself: the
+// screen's, or the one it had before.
+void SdlHost::SetFullScreen(bool full) {
+  SDL_Rect windowed{};
+  SDL_GetWindowPosition(window_, &windowed.x, &windowed.y);
+  SDL_GetWindowSize(window_, &windowed.w, &windowed.h);
+  SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_Rect screen{};
+  if (full && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
+    if (PlaceWithoutWindowManager(window_, screen)) windowedPlace_ = windowed;
+  } else if (!full && windowedPlace_) {
+    PlaceWithoutWindowManager(window_, *windowedPlace_);
+    windowedPlace_.reset();
+  }
 }
 
 bool SdlHost::FullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
@@ -320,7 +336,7 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   if (action.toggleFullScreen || action.takeShot) {
     if (key.repeat) return;
     if (action.takeShot) TakeShot();
-    if (action.toggleFullScreen) SDL_SetWindowFullscreen(window_, FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (action.toggleFullScreen) SetFullScreen(!FullScreen());
     return;
   }
   if (!feed_) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,7 @@ class SdlHost : public LiveHost {
   void MovePointer(int x, int y);
   void SleepUntil(double wall, double until);
   bool FullScreen() const;
+  void SetFullScreen(bool full);
   // Writes the screen as a new PNG file in the pictures folder, and says where in the
   // window's title for a moment; a failure is reported on standard error (and in the title),
   // and the program runs on.
@@ -105,7 +107,8 @@ class SdlHost : public LiveHost {
   Size size_;              // the size the window was last drawn for
   Size surfaceSize_;       // and the size of its surface then
   bool wholeMultiples_ = false;
-  Size windowed_;  // the window's size when it last did not fill the screen
+  Size windowed_;                          // the window's size when it last did not fill the screen
+  std::optional<SDL_Rect> windowedPlace_;  // where a window filling the screen by itself was before
   ComposedScreen screen_;
   Scaler scaler_;
   // Where the surface's pixel format is not one the scaler writes, frames are drawn here and

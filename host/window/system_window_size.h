@@ -13,4 +13,9 @@ namespace host {
 // The size in pixels, or nothing where the window system is not X.
 std::optional<Size> SystemWindowSize(SDL_Window* window);
 
+// On an X display without a window manager (a kiosk, xinit), where nothing answers SDL's
+// full-screen request, moves and sizes the window to `area` itself. False, with nothing done,
+// where there is a window manager or the window system is not X.
+bool PlaceWithoutWindowManager(SDL_Window* window, const SDL_Rect& area);
+
 }  // namespace host

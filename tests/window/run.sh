@@ -846,14 +846,19 @@ kill "$wm_pid"
 wm_pid=""
 grep -qx "full-screen = no" "$settings" || fail "full-hd: the settings kept are not windowed: $(cat "$settings")"
 
-# Without a window manager the window stays as it was when asked to fill the screen: the
-# picture is drawn for the window's own size.
+# Without a window manager (a kiosk, xinit) nothing answers the request to fill the screen:
+# the window fills it by itself, and Alt+Enter takes it back to where it was.
 start bare-full-screen --fullscreen
+measure_until "0,0,1920,1080"
 expect bare-title-scaled 320x200 "${title_scaled[@]}"
 focus
 key x
 pointer_to 85 "${row_of[Red]}"
 expect bare-workbench-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[Red]}" "${message_line[@]}"
+key alt+Return
+measure_until "320,60,1280,960"
+key alt+Return
+measure_until "0,0,1920,1080"
 kill -TERM "$korvel_pid"
 expect_end 1
 
