@@ -156,10 +156,10 @@ std::string FormatTimeOfDay(int hundredths) {
 }
 
 ScriptReader::ScriptReader(std::istream& in, std::string name, ShotFileCheck checkShot)
-    : in_(in.rdbuf()), name_(std::move(name)), checkShot_(checkShot) {}
+    : in_(in.rdbuf()), name_(std::move(name)), checkShot_(std::move(checkShot)) {}
 
 ScriptReader::ScriptReader(std::string_view text, std::string name, ShotFileCheck checkShot)
-    : text_(text), name_(std::move(name)), checkShot_(checkShot) {}
+    : text_(text), name_(std::move(name)), checkShot_(std::move(checkShot)) {}
 
 int ScriptReader::NextByte() {
   if (in_) return in_->sbumpc();
@@ -302,12 +302,12 @@ ScriptSummary ReadToTheEnd(ScriptReader& reader) {
 }  // namespace
 
 ScriptSummary CheckScript(std::istream& in, const std::string& name, ShotFileCheck checkShot) {
-  ScriptReader reader(in, name, checkShot);
+  ScriptReader reader(in, name, std::move(checkShot));
   return ReadToTheEnd(reader);
 }
 
 ScriptSummary CheckScript(std::string_view text, const std::string& name, ShotFileCheck checkShot) {
-  ScriptReader reader(text, name, checkShot);
+  ScriptReader reader(text, name, std::move(checkShot));
   return ReadToTheEnd(reader);
 }
 

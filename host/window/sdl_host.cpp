@@ -242,7 +242,12 @@ void SdlHost::HoldUntilClosed(const std::string& what) {
 }
 
 void SdlHost::ShowPlayState(const std::string& state) {
-  SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + playName_ + ", " + state).c_str());
+  SetTitle(std::string(kTitle) + " - " + playName_ + ", " + state);
+}
+
+void SdlHost::SetTitle(std::string title) {
+  title_ = std::move(title);
+  if (titleNoteEnds_ == 0) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 // Every wait of the host's is here; one long enough lets the bell close its idle output.
@@ -266,13 +271,13 @@ void SdlHost::TakeInput() {
 }
 
 void SdlHost::NoteInTitle(const std::string& what) {
-  SDL_SetWindowTitle(window_, (std::string(kTitle) + ": " + what).c_str());
+  SDL_SetWindowTitle(window_, (title_ + ": " + what).c_str());
   titleNoteEnds_ = WallNow() + kNoteSeconds;
 }
 
 void SdlHost::RestoreTitleWhenDue() {
   if (titleNoteEnds_ == 0 || WallNow() < titleNoteEnds_) return;
-  SDL_SetWindowTitle(window_, kTitle);
+  SDL_SetWindowTitle(window_, title_.c_str());
   titleNoteEnds_ = 0;
 }
 

@@ -83,7 +83,9 @@ class SdlHost : public LiveHost {
   // window's title for a moment; a failure is reported on standard error (and in the title),
   // and the program runs on.
   void TakeShot();
-  // The title says `what` until kNoteSeconds from now, then the program's name again.
+  // The window's title, shown at once unless a note is up.
+  void SetTitle(std::string title);
+  // The title has `what` added until kNoteSeconds from now.
   void NoteInTitle(const std::string& what);
   void RestoreTitleWhenDue();
   // The part of the window surface that is on the screen, in pixels.
@@ -122,6 +124,7 @@ class SdlHost : public LiveHost {
   AudioBell bell_;
   SdlKeyboard keyboard_;
   static constexpr double kNoteSeconds = 4;
+  std::string title_ = kTitle;
   double titleNoteEnds_ = 0;  // the wall time a note in the title ends, 0 for none
 };
 

@@ -265,32 +265,39 @@ for window in 0 1; do
   test_script window "$window"
   run_dev -- test
   check "apt-get calls" "" "$(cat "$case_dir/state/apt.log")"
-  check "headings, each before its phase's output" "=== ./dev test 1/4: unit and replay tests ===
+  outcome=$([ "$window" = 0 ] && echo passed || echo failed)
+  check "headings, each before its phase's output" "=== ./dev test 1/5: unit and replay tests ===
 === unit and replay tests: passed in 0s ===
-=== ./dev test 2/4: under the sanitizers ===
+=== ./dev test 2/5: under the sanitizers ===
 === under the sanitizers: passed in 0s ===
-=== ./dev test 3/4: the window under Xvfb ===
+=== ./dev test 3/5: the window under Xvfb ===
 window test ran
-=== the window under Xvfb: $([ "$window" = 0 ] && echo passed || echo failed) in 0s ===
-=== ./dev test 4/4: the page in Chromium ===
-web test ran" "$(grep -E '^===|test ran$' "$case_dir/state/out" | sed -E 's/ in [0-9]+s ===$/ in 0s ===/' | head -n 9)"
+=== the window under Xvfb: $outcome in 0s ===
+=== ./dev test 4/5: the window, sanitized ===
+window test ran
+=== the window, sanitized: $outcome in 0s ===
+=== ./dev test 5/5: the page in Chromium ===
+web test ran" "$(grep -E '^===|test ran$' "$case_dir/state/out" | sed -E 's/ in [0-9]+s ===$/ in 0s ===/' | head -n 12)"
   check "what was built and tested" "cmake --preset default
 cmake --build --preset default -j $(nproc)
 ctest --preset default
 cmake --preset asan
 cmake --build --preset asan -j $(nproc)
-ctest --preset asan" "$(cat "$case_dir/state/cmake.log")"
+ctest --preset asan
+cmake --preset asan
+cmake --build --preset asan -j $(nproc) --target korvel korvel-replay korvel-window-probe" "$(cat "$case_dir/state/cmake.log")"
   if [ "$window" = 0 ]; then
     check "exit status" 0 "$status"
-    outcome=passed last="./dev test: every phase passed"
+    last="./dev test: every phase passed"
   else
     check "exit status" 1 "$status"
-    outcome=failed last="./dev test: failed: the window under Xvfb"
+    last="./dev test: failed: the window under Xvfb, the window, sanitized"
   fi
   check "summary" "./dev test: summary
   unit and replay tests      passed        T
   under the sanitizers       passed        T
   the window under Xvfb      $outcome        T
+  the window, sanitized      $outcome        T
   the page in Chromium       passed        T
   total                                    T
 $last" "$(summary)"

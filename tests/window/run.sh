@@ -292,8 +292,9 @@ title_scaled=(scaled "$shots/title.png" skip 0 7 skip 192 199)
 # does not count.
 # shellcheck disable=SC2012
 press_shot_key() {
-  local before
+  local before title
   before=$(ls "$XDG_PICTURES_DIR" | wc -l)
+  title=$(xdotool getwindowname "$window")
   key alt+p
   for _ in $(seq $((timeout * 10))); do
     [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$before" ] && break
@@ -302,18 +303,16 @@ press_shot_key() {
   shot_file=$(ls -t "$XDG_PICTURES_DIR"/korvel-*.png 2>/dev/null | head -n 1)
   [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$before" ] && [ -n "$shot_file" ] ||
     fail "$run_name: Alt+P wrote no screen shot into $XDG_PICTURES_DIR ($(cat "$out/$run_name.log"))"
-  expect_title "KORVEL v1.5: screen shot $shot_file"
+  expect_title "${title%%: screen shot *}: screen shot $shot_file"
 }
 
-# expect_title TITLE: waits for the window's title to be TITLE.
+# expect_title TEXT: the window's title becomes TEXT.
 expect_title() {
-  local title=""
-  for _ in $(seq $((timeout * 10))); do
-    title=$(xdotool getwindowname "$window")
-    [ "$title" = "$1" ] && return 0
-    sleep 0.1
+  for _ in $(seq $((timeout * 20))); do
+    [ "$(xdotool getwindowname "$window")" = "$1" ] && { echo "  title: $1"; return 0; }
+    sleep 0.05
   done
-  fail "$run_name: the window's title is \"$title\", not \"$1\""
+  fail "$run_name: the title is \"$(xdotool getwindowname "$window")\", not \"$1\""
 }
 
 # shot_key NAME SHOT SKIP...: Alt+P writes a new indexed PNG file of the screen into the
@@ -581,14 +580,6 @@ start_play() {
   [ -n "$window" ] || fail "$run_name: no window titled \"KORVEL v1.5 - ...\" appeared"
   play_started=$(date +%s%N)
   measure
-}
-# expect_title TEXT: the window's title becomes TEXT.
-expect_title() {
-  for _ in $(seq $((timeout * 20))); do
-    [ "$(xdotool getwindowname "$window")" = "$1" ] && { echo "  title: $1"; return 0; }
-    sleep 0.05
-  done
-  fail "$run_name: the title is \"$(xdotool getwindowname "$window")\", not \"$1\""
 }
 # expect_play_end NAME MIN MAX: korvel ends with status 0 between MIN and MAX milliseconds
 # after its window appeared (the machine starts a little before the window shows).
