@@ -273,6 +273,25 @@ var korvelPage = (function () {
   const readout = document.getElementById('readout');
   const kScreenNames = ['nothing yet', 'the title', 'the start', 'the workbench', 'the farewell'];
 
+  // The program prints a line in pieces ("Red", then " (X 100)"), and a frame may be painted
+  // between them: the readout takes the words once they have held for a moment (or at the
+  // latest after kLongestSettleMs), so that a screen reader announces each line once, whole.
+  const kSettleMs = 150;
+  const kLongestSettleMs = 1000;
+  let settling = null;  // the words waiting to settle: since when, and their timer
+
+  function readoutChanged(screenShown, text) {
+    const now = performance.now();
+    if (settling) clearTimeout(settling.timer);
+    const since = settling ? settling.since : now;
+    const apply = () => {
+      settling = null;
+      showReadout(screenShown, text);
+    };
+    if (now - since >= kLongestSettleMs) return apply();
+    settling = {since, timer: setTimeout(apply, kSettleMs)};
+  }
+
   // Each line is a paragraph of the live region, and only a line whose words changed is
   // written: a screen reader announces each change once.
   function showReadout(screenShown, text) {
@@ -485,7 +504,7 @@ var korvelPage = (function () {
     visible() {
       return new Promise((resolve) => (document.hidden ? visibleWaiters.push(resolve) : resolve()));
     },
-    readout: showReadout,
+    readout: readoutChanged,
     colourList: showColourList,
     // How the recording plays ("playing at 2x", "paused"); the first call says it plays.
     playState(state) {

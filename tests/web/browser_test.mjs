@@ -120,7 +120,8 @@ async function waitForScreen(page, shot, timeoutMs = 15000) {
   const end = Date.now() + timeoutMs;
   let last;
   while (Date.now() < end) {
-    last = differences(await readCanvas(page), shot);
+    const canvas = await readCanvas(page);
+    last = canvas.width > 0 && canvas.height > 0 ? differences(canvas, shot) : {count: -1, first: 'no pixels yet'};
     if (last.count === 0) return;
     await sleep(100);
   }

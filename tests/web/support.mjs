@@ -77,6 +77,8 @@ export async function openBrowser(device = {viewport: {width: 1400, height: 1100
 export async function readCanvas(page) {
   const {width, height, data} = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
+    // A canvas being laid out afresh (leaving full screen, say) may have no pixels for a moment.
+    if (canvas.width === 0 || canvas.height === 0) return {width: canvas.width, height: canvas.height, data: ''};
     const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
     for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
