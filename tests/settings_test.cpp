@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -91,6 +93,27 @@ TEST_F(SettingsFile, SavedWholeInAFolderMadeForItAndReadBack) {
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(file.parent_path())) ++entries;
   EXPECT_EQ(entries, 1) << "a temporary file was left beside the settings";
+}
+
+// A save killed outright leaves its new file beside the settings; the next start removes it,
+// but not one that another korvel may be writing now, nor any other file.
+TEST_F(SettingsFile, TheNextStartRemovesTheNewFileOfAKilledSave) {
+  const fs::path folder = dir_ / "korvel";
+  host::SaveSettings(folder / "settings", {1280, 960, false, false});
+  const auto write = [&](const char* name, std::chrono::minutes age) {
+    std::ofstream(folder / name) << "window-size = 640x480\n";
+    fs::last_write_time(folder / name, fs::file_time_type::clock::now() - age);
+  };
+  write(".korvel-Ab12Cd", std::chrono::minutes(5));  // abandoned
+  write(".korvel-Ef34Gh", std::chrono::minutes(0));  // being written
+  write(".korvel-notes", std::chrono::minutes(5));   // not a replacement's name
+  write("korvel-Ij56Kl", std::chrono::minutes(5));   // nor this
+  std::ostringstream err;
+  EXPECT_EQ(host::LoadSettings(folder / "settings", err).settings, (WindowSettings{1280, 960, false, false}));
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder)) left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{".korvel-Ef34Gh", ".korvel-notes", "korvel-Ij56Kl", "settings"}));
+  EXPECT_EQ(err.str(), "");
 }
 
 // A file that is there but cannot be used is left for the user to mend: not replaceable.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 namespace host {
 
@@ -67,6 +68,13 @@ Target Examine(const std::string& file) {
   return target;
 }
 
+// A replacement's new file is named this, followed by mkstemp's six characters.
+constexpr std::string_view kTemporaryPrefix = ".korvel-";
+
+bool IsReplacementName(const std::string& name) {
+  return name.size() == kTemporaryPrefix.size() + 6 && name.starts_with(kTemporaryPrefix);
+}
+
 // The permissions a new file gets from the process's umask, as open() would give it.
 mode_t NewFilePermissions() {
   const mode_t mask = ::umask(0);
@@ -82,7 +90,7 @@ ReplacementFile::ReplacementFile(const std::string& file) : file_(file) {
   const Target target = Examine(file);
   if (target.problem) throw std::runtime_error(*target.problem);
   target_ = target.path.string();
-  temporary_ = (FolderOf(target.path) / ".korvel-XXXXXX").string();
+  temporary_ = (FolderOf(target.path) / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
   const int fd = ::mkstemp(temporary_.data());
   if (fd < 0) throw std::runtime_error(CannotWrite(file, errno));
   if (::fchmod(fd, target.permissions.value_or(NewFilePermissions())) != 0 || !(stream_ = ::fdopen(fd, "wb"))) {
@@ -114,6 +122,15 @@ void ReplacementFile::Commit() {
     const int reason = written ? errno : error;
     ::unlink(temporary_.c_str());
     throw std::runtime_error(CannotWrite(file_, reason));
+  }
+}
+
+void RemoveAbandonedReplacements(const std::filesystem::path& folder, std::filesystem::file_time_type before) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (!IsReplacementName(entry.path().filename().string()) || !entry.is_regular_file(error)) continue;
+    const auto written = entry.last_write_time(error);
+    if (!error && written < before) std::filesystem::remove(entry.path(), error);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Files that a host writes on request (screen shots, movies), replaced whole or not at all.
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,11 @@ class ReplacementFile {
   std::string temporary_;  // the new file's name while it is written
   std::FILE* stream_ = nullptr;
 };
+
+// Removes from `folder` the new files of replacements that never ended (the program was
+// killed while it wrote one) and were last written before `before`: a replacement under way
+// in another program keeps its file. Nothing else is touched, and nothing is reported.
+void RemoveAbandonedReplacements(const std::filesystem::path& folder, std::filesystem::file_time_type before);
 
 // Writes `bytes` as the whole of `file`, through a ReplacementFile.
 void ReplaceFile(const std::string& file, std::span<const unsigned char> bytes);

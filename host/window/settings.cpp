@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kLargestSide = 32767;
 constexpr uintmax_t kLongestFile = 4096;
+// A save takes milliseconds: a new file of one older than this was abandoned.
+constexpr auto kLongestSave = std::chrono::minutes(1);
 
 std::string_view Trimmed(std::string_view s) {
   const size_t first = s.find_first_not_of(" \t\r");
@@ -118,6 +121,8 @@ std::filesystem::path SettingsFile() {
 
 LoadedSettings LoadSettings(const std::filesystem::path& file, std::ostream& err) {
   if (file.empty()) return {};
+  // A save that was killed beyond holding back (SIGKILL, a power cut) left its new file.
+  RemoveAbandonedReplacements(file.parent_path(), std::filesystem::file_time_type::clock::now() - kLongestSave);
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(file, error);
   if (status.type() == std::filesystem::file_type::not_found) return {};
