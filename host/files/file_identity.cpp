@@ -1,6 +1,9 @@
 #include "host/files/file_identity.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/files/replace_file.h"
 
 namespace host {
 
@@ -21,6 +24,24 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 std::optional<FileIdentity> IdentityOfDescriptor(int fd) {
   struct stat about {};
   return ::fstat(fd, &about) == 0 ? RegularFile(about) : std::nullopt;
+}
+
+std::optional<FileIdentity> IdentityOfScript(const std::string& path) {
+  return path == "-" ? IdentityOfDescriptor(STDIN_FILENO) : IdentityOf(path);
+}
+
+Problem RunInputs::Clash(const std::string& file) const {
+  const std::optional<FileIdentity> output = IdentityOf(file);
+  if (!output) return std::nullopt;
+  if (output == script) return "cannot write " + file + ": it is the script being read";
+  if (output == log) return "cannot write " + file + ": the log goes into it (standard output)";
+  return std::nullopt;
+}
+
+Problem RunInputs::ShotProblem(const std::string& file) const {
+  if (file == "-") return DashRefused("shot");
+  if (auto clash = Clash(file)) return clash;
+  return ReplaceFileProblem(file);
 }
 
 }  // namespace host

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "host/command_line.h"
+
 namespace host {
 
 struct FileIdentity {
@@ -19,5 +21,19 @@ struct FileIdentity {
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 // The regular file open on `fd`; none when it is not one.
 std::optional<FileIdentity> IdentityOfDescriptor(int fd);
+// The regular file a script is read from: `path`, or standard input for "-".
+std::optional<FileIdentity> IdentityOfScript(const std::string& path);
+
+// The files that no output of a run may be: the script it reads, and the file its log goes
+// to when that is a file. Either would be lost to an output written over it.
+struct RunInputs {
+  std::optional<FileIdentity> script, log;
+
+  // Why `file` may not be an output of the run, if it may not.
+  Problem Clash(const std::string& file) const;
+  // Why a shot may not write `file`: as any output, and a file named "-" made for standard
+  // output, or one that is not a file at all.
+  Problem ShotProblem(const std::string& file) const;
+};
 
 }  // namespace host

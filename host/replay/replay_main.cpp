@@ -59,29 +59,6 @@ struct MovieRequest {
   bool scaleGiven = false;
 };
 
-// The files that no output of the run may be: the script it reads, and the file its log goes
-// to when that is a file. Either would be lost to an output written over it.
-struct Inputs {
-  std::optional<host::FileIdentity> script, log;
-
-  // Why `file` may not be an output of the run, if it may not.
-  host::Problem Clash(const std::string& file) const {
-    const std::optional<host::FileIdentity> output = host::IdentityOf(file);
-    if (!output) return std::nullopt;
-    if (output == script) return "cannot write " + file + ": it is the script being read";
-    if (output == log) return "cannot write " + file + ": the log goes into it (standard output)";
-    return std::nullopt;
-  }
-
-  // Why a shot may not write `file`: as any output, and a file named "-" made for standard
-  // output, or one that is not a file at all.
-  host::Problem ShotProblem(const std::string& file) const {
-    if (file == "-") return host::DashRefused("shot");
-    if (auto clash = Clash(file)) return clash;
-    return host::ReplaceFileProblem(file);
-  }
-};
-
 // A whole number from 1 to host::GifMovie::kMaxScale.
 host::Problem TakeScale(std::string_view text, int& scale) {
   if (text.size() == 1 && text[0] >= '1' && text[0] <= '0' + host::GifMovie::kMaxScale) {
@@ -119,9 +96,8 @@ int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string
            const MovieRequest& movieRequest) {
   try {
     const auto start = host::Progress::Clock::now();
-    const Inputs inputs{
-        .script = scriptPath == "-" ? host::IdentityOfDescriptor(STDIN_FILENO) : host::IdentityOf(scriptPath),
-        .log = host::IdentityOfDescriptor(STDOUT_FILENO)};
+    const host::RunInputs inputs{.script = host::IdentityOfScript(scriptPath),
+                                 .log = host::IdentityOfDescriptor(STDOUT_FILENO)};
     if (inputs.script && inputs.script == inputs.log)
       return Fail("cannot write the log: standard output is the script being read");
     if (!movieRequest.file.empty())

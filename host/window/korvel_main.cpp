@@ -15,6 +15,7 @@
 
 #include "app/korvel.h"
 #include "host/command_line.h"
+#include "host/files/file_identity.h"
 #include "host/files/png_shot.h"
 #include "host/files/standard_descriptors.h"
 #include "host/geometry.h"
@@ -137,7 +138,9 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
   if (!recordPath.empty()) recording.emplace(recordPath, config);
   // So is a script with a bad line.
   std::optional<host::CheckedScript> script;
-  if (!play.file.empty()) script.emplace(play.file);
+  const host::RunInputs inputs{.script = host::IdentityOfScript(play.file), .log = std::nullopt};
+  if (!play.file.empty())
+    script.emplace(play.file, [&inputs](const std::string& file) { return inputs.ShotProblem(file); });
   const std::filesystem::path settingsFile = host::SettingsFile();
   const host::LoadedSettings loaded = host::LoadSettings(settingsFile, std::cerr);
   host::WindowSettings settings = loaded.settings;

@@ -690,14 +690,20 @@ expect recorded-cut-last 640x480 like "$window_shot"
 "$probe" close "$window"
 expect_end 2
 
-# A bad script: korvel-replay's message, status 2, and no window. --record with --play: refused.
+# A bad script, or one whose shot would be written over it: korvel-replay's message, status 2,
+# no window, and the script as it was. --record with --play: refused.
 printf 'wait 1s\nkey NoSuchKey\n' >"$played/bad.replay"
-status=0
-"$korvel" --play "$played/bad.replay" >"$out/bad-play.log" 2>&1 || status=$?
-replay_message=$("$replay" "$played/bad.replay" 2>&1 >/dev/null || true)
-[ "$status" = 2 ] && [ "$(cat "$out/bad-play.log")" = "${replay_message/korvel-replay:/korvel:}" ] ||
-  fail "bad-play: status $status, \"$(cat "$out/bad-play.log")\" (korvel-replay: \"$replay_message\")"
-echo "  a bad script: status 2, \"$(cat "$out/bad-play.log")\""
+printf 'wait 1s\nshot %s\n' "$played/own-shot.replay" >"$played/own-shot.replay"
+for bad in bad own-shot; do
+  status=0
+  before=$(cat "$played/$bad.replay")
+  "$korvel" --play "$played/$bad.replay" >"$out/$bad-play.log" 2>&1 || status=$?
+  replay_message=$("$replay" "$played/$bad.replay" 2>&1 >/dev/null || true)
+  [ "$status" = 2 ] && [ "$(cat "$out/$bad-play.log")" = "${replay_message/korvel-replay:/korvel:}" ] &&
+    [ "$(cat "$played/$bad.replay")" = "$before" ] ||
+    fail "$bad-play: status $status, \"$(cat "$out/$bad-play.log")\" (korvel-replay: \"$replay_message\")"
+  echo "  $bad script: status 2, \"$(cat "$out/$bad-play.log")\""
+done
 status=0
 "$korvel" --record "$played/never.replay" --play "$played/reading.replay" >"$out/record-play.log" 2>&1 || status=$?
 [ "$status" = 2 ] && [ ! -e "$played/never.replay" ] ||
