@@ -85,16 +85,21 @@ Rect OpeningWindow(const WindowSettings& settings) {
   return {usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2, width, height};
 }
 
-// How the window surface reaches the screen. On X the window system's own shared-memory
-// image is the cheapest way without a graphics driver, and cheap with one, as only changed
-// rows go to the server; elsewhere (Wayland) SDL puts a texture of the best renderer behind
+// How the window surface reaches the screen. On X without a graphics driver korvel's own
+// shared image (SharedImage) is the cheapest way, and cheap with one, as only changed
+// rectangles go to the server; SDL's surface is drawn through the same kind of image where
+// korvel's cannot be had. Elsewhere (Wayland) SDL puts a texture of the best renderer behind
 // the surface. A renderer the user names in SDL_RENDER_DRIVER is the one behind the surface.
-void ChooseSurfaceBacking() {
+// True where the frames may go through korvel's shared image.
+bool ChooseSurfaceBacking() {
   const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
-  if (asked && *asked && std::strcmp(asked, "software") != 0)
+  const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (asked && *asked && std::strcmp(asked, "software") != 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, asked);
-  else if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0 || (asked && *asked))
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return false;
+  }
+  if (x11 || (asked && *asked)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return x11;
 }
 
 // The scaler writes 32-bit pixels with the channels in either order.
@@ -114,6 +119,7 @@ std::optional<ChannelOrder> OrderOf(Uint32 format) {
 }  // namespace
 
 SdlHost::~SdlHost() {
+  shared_.reset();
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -124,13 +130,14 @@ void SdlHost::Open(const WindowSettings& settings) {
     throw std::runtime_error(std::string("no display to open a window on (") + SDL_GetError() + ")" + headless);
   if (ShowsNothing(SDL_GetCurrentVideoDriver()))
     throw std::runtime_error("no display to open a window on" + UnreachedDisplay() + headless);
-  ChooseSurfaceBacking();
+  const bool mayShare = ChooseSurfaceBacking();
   wholeMultiples_ = settings.wholeMultiples;
   const Rect place = OpeningWindow(settings);
   windowed_ = {place.width, place.height};
   window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (!window_ || !SDL_GetWindowSurface(window_))
+  if (window_ && mayShare) shared_ = SharedImage::Open(window_);
+  if (!window_ || (!shared_ && !SDL_GetWindowSurface(window_)))
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SetWindowIcon(window_);
   SDL_SetWindowMinimumSize(window_, std::min(kSmallestWindowWidth, place.width),
@@ -308,7 +315,10 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         frames_.Redraw();
         wholeNext_ = true;
         // At once: pointer events that come before the next frame are placed by it.
-        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) size_ = DrawingSize(*surface);
+        if (shared_)
+          size_ = shared_->WindowSize();
+        else if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
+          size_ = DrawingSize(*surface);
         if (!FullScreen()) SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
       }
       break;
@@ -379,10 +389,12 @@ void SdlHost::MovePointer(int x, int y) {
   const pc::Video& video = machine()->video;
   const Rect picture = PictureArea(size_, {video.width(), video.height()}, wholeMultiples_);
   if (picture.width <= 0 || picture.height <= 0) return;
-  // Window coordinates, which on a high-density screen are fewer than the surface's pixels.
+  // Window coordinates, which on a high-density screen are fewer than the surface's pixels
+  // (never on X, where the shared image is used).
   int pointsWide = 0, pointsHigh = 0;
   SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
-  if (SDL_Surface* surface = SDL_GetWindowSurface(window_); surface && pointsWide > 0 && pointsHigh > 0)
+  if (SDL_Surface* surface = shared_ ? nullptr : SDL_GetWindowSurface(window_);
+      surface && pointsWide > 0 && pointsHigh > 0)
     x = x * surface->w / pointsWide, y = y * surface->h / pointsHigh;
   const int px = std::clamp(x - picture.x, 0, picture.width - 1), py = std::clamp(y - picture.y, 0, picture.height - 1);
   MoveMouse(px * video.width() / picture.width, py * video.height() / picture.height);
@@ -396,27 +408,47 @@ Size SdlHost::DrawingSize(const SDL_Surface& surface) const {
 }
 
 // A frame that cannot be drawn (the window has no surface for the moment) counts as shown,
-// so that the program is not held up; the next frame then draws the whole window.
+// so that the program is not held up; the next frame then draws the whole window. Where the
+// server refuses the shared image, the window's surface takes its place from then on.
 void SdlHost::Present(double wall) {
   answerDue_ = false;
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
   pc::Pc* pc = machine();
   rects_.clear();
-  if (surface) Draw(*surface, pc);
-  if (!surface || !Send(*surface)) wholeNext_ = true;
+  if (shared_ && !PresentShared(pc)) shared_.reset(), wholeNext_ = true;
+  if (!shared_ && !PresentOnSurface(pc)) wholeNext_ = true;
   frames_.Presented(wall, pc);
+}
+
+bool SdlHost::PresentShared(pc::Pc* pc) {
+  const std::optional<SharedImage::Frame> frame = shared_->Next();
+  if (!frame) return false;
+  Draw({frame->pixels, frame->pitch, frame->size, frame->size, shared_->order()}, pc);
+  shared_->Send(rects_);
+  return true;
+}
+
+// Where the surface's pixel format is not one the scaler writes, the frame is drawn in
+// canvas_ and converted as it is sent.
+bool SdlHost::PresentOnSurface(pc::Pc* pc) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return false;
+  const std::optional<ChannelOrder> order = OrderOf(surface->format->format);
+  if (!order) canvas_.resize(size_t(surface->w) * size_t(surface->h));
+  Draw({order ? static_cast<Pixel32*>(surface->pixels) : canvas_.data(),
+        order ? surface->pitch / int(sizeof(Pixel32)) : surface->w, Size{surface->w, surface->h}, DrawingSize(*surface),
+        order.value_or(ChannelOrder::Argb)},
+       pc);
+  return Send(*surface);
 }
 
 // Without a program running, the window is black. Of the program's screen only the parts that
 // changed are scaled and sent.
-void SdlHost::Draw(SDL_Surface& surface, pc::Pc* pc) {
-  const std::optional<ChannelOrder> order = OrderOf(surface.format->format);
-  const int pitch = order ? surface.pitch / int(sizeof(Pixel32)) : surface.w;
-  if (!order) canvas_.resize(size_t(surface.w) * size_t(surface.h));
-  Pixel32* out = order ? static_cast<Pixel32*>(surface.pixels) : canvas_.data();
+void SdlHost::Draw(const Canvas& canvas, pc::Pc* pc) {
+  Pixel32* out = canvas.pixels;
+  const int pitch = canvas.pitch;
   // SDL may hand out a surface of a new size before its event about the size arrives.
-  bool whole = std::exchange(wholeNext_, false) || Size{surface.w, surface.h} != surfaceSize_;
-  if (whole) size_ = DrawingSize(surface), surfaceSize_ = {surface.w, surface.h};
+  bool whole = std::exchange(wholeNext_, false) || canvas.allocated != surfaceSize_;
+  if (whole) size_ = canvas.shown, surfaceSize_ = canvas.allocated;
   const Size source = pc ? Size{pc->video.width(), pc->video.height()} : Size{};
   const Rect picture = PictureArea(size_, source, wholeMultiples_);
   if (whole || !pc || picture != scaler_.picture() || source != Size{screen_.width(), screen_.height()}) {
@@ -427,7 +459,7 @@ void SdlHost::Draw(SDL_Surface& surface, pc::Pc* pc) {
     whole = true;
   }
   if (!pc) return;
-  const std::vector<Rect>& changed = screen_.Update(pc->video, pc->mouse, order.value_or(ChannelOrder::Argb), whole);
+  const std::vector<Rect>& changed = screen_.Update(pc->video, pc->mouse, canvas.order, whole);
   areas_.clear();
   if (whole)
     areas_.push_back(scaler_.Whole());

@@ -4,12 +4,13 @@
 // the program calls in as machine time passes, and the host sleeps in its event wait
 // whenever the program is ahead of the wall clock.
 //
-// The window's own surface takes the frames, scaled by the host itself: only the rectangles
-// that changed are converted, scaled and sent.
+// The frames are scaled by the host itself into an image shared with the X server or else the
+// window's own surface: only the rectangles that changed are converted, scaled and sent.
 #include <SDL.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "host/window/frame_schedule.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/settings.h"
+#include "host/window/shared_image.h"
 
 namespace host {
 
@@ -90,9 +92,20 @@ class SdlHost : public LiveHost {
   void RestoreTitleWhenDue();
   // The part of the window surface that is on the screen, in pixels.
   Size DrawingSize(const SDL_Surface& surface) const;
+  // Where a frame is drawn: `allocated` pixels, of which `shown` are on the screen.
+  struct Canvas {
+    Pixel32* pixels;
+    int pitch;  // in pixels
+    Size allocated, shown;
+    ChannelOrder order;
+  };
+  // Draws and sends the frame through the shared image, or the window's surface; false when
+  // it could not.
+  bool PresentShared(pc::Pc* pc);
+  bool PresentOnSurface(pc::Pc* pc);
   // Draws what changed of `pc`'s screen, or all of it after the window changed, adding the
   // rectangles it drew to rects_.
-  void Draw(SDL_Surface& surface, pc::Pc* pc);
+  void Draw(const Canvas& canvas, pc::Pc* pc);
   // Sends what the frame drew to the window; false when it could not.
   bool Send(SDL_Surface& surface);
 
@@ -105,9 +118,10 @@ class SdlHost : public LiveHost {
   bool replan_ = false;               // the play clock changed: machine time is due at another wall time
   FrameSchedule frames_{1.0 / 60.0};  // one frame a display refresh, once the display's rate is known
   SDL_Window* window_ = nullptr;
-  bool wholeNext_ = true;  // the next frame draws the whole window: it was exposed, resized
-  Size size_;              // the size the window was last drawn for
-  Size surfaceSize_;       // and the size of its surface then
+  std::unique_ptr<SharedImage> shared_;  // on X, where the server shares memory with korvel
+  bool wholeNext_ = true;                // the next frame draws the whole window: it was exposed, resized
+  Size size_;                            // the size the window was last drawn for
+  Size surfaceSize_;                     // and the size of its surface then
   bool wholeMultiples_ = false;
   Size windowed_;                          // the window's size when it last did not fill the screen
   std::optional<SDL_Rect> windowedPlace_;  // where a window filling the screen by itself was before
