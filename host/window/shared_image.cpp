@@ -67,6 +67,9 @@ std::unique_ptr<SharedImage> SharedImage::Open(SDL_Window* window) {
   x->display = XOpenDisplay(DisplayString(info.info.x11.display));
   if (!x->display || !XShmQueryExtension(x->display)) return nullptr;
   x->window = info.info.x11.window;
+  // The window's size changes come here too, read between frames without asking the server;
+  // asked for before its size is read, so that no change falls between the two.
+  XSelectInput(x->display, x->window, StructureNotifyMask);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(x->display, x->window, &attributes)) return nullptr;
   const std::optional<ChannelOrder> order = OrderOf(*attributes.visual, attributes.depth);
@@ -76,8 +79,6 @@ std::unique_ptr<SharedImage> SharedImage::Open(SDL_Window* window) {
   x->windowSize = {attributes.width, attributes.height};
   x->completion = XShmGetEventBase(x->display) + ShmCompletion;
   x->gc = XCreateGC(x->display, x->window, 0, nullptr);
-  // The window's size changes come here too, read between frames without asking the server.
-  XSelectInput(x->display, x->window, StructureNotifyMask);
   return std::unique_ptr<SharedImage>(new SharedImage(std::move(x), *order));
 }
 
