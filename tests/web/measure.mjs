@@ -2,8 +2,9 @@
 // time from navigation to the full title on the canvas, at full speed, with the CPU slowed
 // down as on a phone, and offline from the page's cache; and what the page costs in CPU while
 // the title waits for a key, while the workbench waits for a click, and in a hidden tab, on
-// a 1920x1080 desktop and on a phone held upright.
-import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+// a 1920x1080 desktop and on a phone held upright, beside a blank page and a trivial page that
+// paints a 320x200 canvas 18 times a second at the size of the page's picture.
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
@@ -186,6 +187,42 @@ async function waitingCosts(url, device) {
   }, device);
 }
 
+// The trivial page: a 320x200 canvas painted whole 18 times a second (a grey that changes each
+// time), scaled by CSS to the width and height its address names, in the middle of a black page.
+const kTrivialPage = `<!doctype html>
+<html><head><meta charset="utf-8"><title>a trivial canvas</title></head>
+<body style="margin:0;height:100vh;display:flex;align-items:center;justify-content:center;background:#000">
+<canvas width="320" height="200"></canvas>
+<script>
+const canvas = document.querySelector('canvas');
+const asked = new URLSearchParams(location.search);
+canvas.style.width = asked.get('width') + 'px';
+canvas.style.height = asked.get('height') + 'px';
+const context = canvas.getContext('2d');
+const image = context.createImageData(320, 200);
+let frame = 0;
+setInterval(() => {
+  image.data.fill(++frame % 2 ? 64 : 96);
+  context.putImageData(image, 0, 0);
+}, 1000 / 18);
+</script></body></html>
+`;
+
+// The size in CSS pixels of the page's picture on `device`, for the trivial page to match.
+async function pictureSize(url, device) {
+  const browser = await openBrowser(device);
+  try {
+    await browser.page.goto(url);
+    await sleep(1000);
+    return await browser.page.evaluate(() => {
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return {width: box.width, height: box.height};
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 const describe = (runs, key) => {
   const of = (figure) => median(runs.map((r) => figure(r.get(key)))).toFixed(1);
@@ -205,6 +242,9 @@ const dir = mkdtempSync(join(tmpdir(), 'korvel-measure-'));
 const servers = [];
 try {
   for (const s of sites) servers.push(await serve(s.root));
+  writeFileSync(join(dir, 'trivial.html'), kTrivialPage);
+  const trivialServer = await serve(dir);
+  servers.push(trivialServer);
   replay(dir, 'wait 1s\nshot title.png\n');
   const title = shot(dir, 'title', titleStable);
   for (const [i, s] of sites.entries()) {
@@ -220,16 +260,27 @@ try {
 
   for (const {name, device} of kDevices) {
     const blank = [];
+    const trivial = [];
     const runs = sites.map(() => []);
+    const size = await pictureSize(servers[0].url, device);
+    const trivialUrl = `${trivialServer.url}trivial.html?width=${size.width}&height=${size.height}`;
+    const shownAt = `${Math.round(size.width)}x${Math.round(size.height)}`;
+    const trivialKey = `a trivial page, a 320x200 canvas painted 18 times a second at ${shownAt}`;
     for (let round = 0; round < kRounds; ++round) {
       blank.push(await measurePage('about:blank', async (say) => say('a blank page, for comparison', kCpuSeconds), device));
+      trivial.push(await measurePage(trivialUrl, async (say) => say(trivialKey, kCpuSeconds), device));
       for (const [i] of sites.entries()) runs[i].push(await waitingCosts(servers[i].url, device));
     }
     console.log(`CPU on a ${name}, the median of ${kRounds} fresh browsers each:`);
     for (const key of blank[0].keys()) console.log(`  ${key}: ${describe(blank, key)}`);
+    for (const key of trivial[0].keys()) console.log(`  ${key}: ${describe(trivial, key)}`);
+    const browserCpu = (runsOf, key) => median(runsOf.map((r) => r.get(key).browser));
+    const trivialCpu = browserCpu(trivial, trivial[0].keys().next().value);
     for (const [i, s] of sites.entries()) {
       console.log(`  ${s.name}:`);
       for (const key of runs[i][0].keys()) console.log(`    ${key}: ${describe(runs[i], key)}`);
+      const titleKey = runs[i][0].keys().next().value;
+      console.log(`    the title against the trivial page: ${(browserCpu(runs[i], titleKey) / trivialCpu).toFixed(2)}x`);
     }
   }
 } finally {
