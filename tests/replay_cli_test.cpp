@@ -563,8 +563,8 @@ TEST_F(ReplayCli, AnEndingSignalLeavesNoTemporaryAndEveryOutputWholeOrAsItWas) {
   }
 }
 
-// No output may be the script itself, by its name, a symbolic link or a hard link: refused
-// before the run, the script as it was.
+// No output may be the script itself, by its name, a symbolic link or a hard link, nor may
+// two outputs be one file: refused before the run, the script as it was.
 TEST_F(ReplayCli, AnOutputThatIsTheScriptIsRefused) {
   const std::string script = "wait 1s\nkey x\nwait 3s\n";
   struct Case {
@@ -580,6 +580,11 @@ TEST_F(ReplayCli, AnOutputThatIsTheScriptIsRefused) {
       {script + "shot hard.txt\n", "- < script.txt", "<stdin>:4: cannot write hard.txt: it is the script being read"},
       {script, "script.txt >> script.txt", "cannot write the log: standard output is the script being read"},
       {script, "--gif log.txt script.txt > log.txt", "cannot write log.txt: the log goes into it (standard output)"},
+      // A shot into the movie's file would be replaced by the movie at the end.
+      {script + "shot m.gif\n", "--gif m.gif script.txt",
+       "script.txt:4: cannot write m.gif: the --gif movie goes into it"},
+      {script + "shot ./m.gif\n", "--gif m.gif script.txt",
+       "script.txt:4: cannot write ./m.gif: the --gif movie goes into it"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir_);

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "host/files/replace_file.h"
 
 namespace host {
@@ -12,6 +14,17 @@ namespace {
 std::optional<FileIdentity> RegularFile(const struct stat& about) {
   if (!S_ISREG(about.st_mode)) return std::nullopt;
   return FileIdentity{about.st_dev, about.st_ino};
+}
+
+// Whether two names lead to the same place, made or not yet (a movie's file appears at the end).
+bool SameName(const std::string& a, const std::string& b) {
+  const auto place = [](const std::string& name) {
+    std::error_code error;
+    auto whole = std::filesystem::weakly_canonical(std::filesystem::absolute(name, error), error);
+    return error ? std::filesystem::path() : whole;
+  };
+  const auto placeA = place(a);
+  return !placeA.empty() && placeA == place(b);
 }
 
 }  // namespace
@@ -41,6 +54,7 @@ Problem RunInputs::Clash(const std::string& file) const {
 Problem RunInputs::ShotProblem(const std::string& file) const {
   if (file == "-") return DashRefused("shot");
   if (auto clash = Clash(file)) return clash;
+  if (!movie.empty() && SameName(file, movie)) return "cannot write " + file + ": the --gif movie goes into it";
   return ReplaceFileProblem(file);
 }
 

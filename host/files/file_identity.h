@@ -28,11 +28,12 @@ std::optional<FileIdentity> IdentityOfScript(const std::string& path);
 // to when that is a file. Either would be lost to an output written over it.
 struct RunInputs {
   std::optional<FileIdentity> script, log;
+  std::string movie;  // the file the run's movie goes to, if any: no shot may be written there
 
   // Why `file` may not be an output of the run, if it may not.
   Problem Clash(const std::string& file) const;
-  // Why a shot may not write `file`: as any output, and a file named "-" made for standard
-  // output, or one that is not a file at all.
+  // Why a shot may not write `file`: as any output, the movie's file (which would replace
+  // it at the end), a file named "-" made for standard output, or one that is not a file.
   Problem ShotProblem(const std::string& file) const;
 };
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -75,16 +76,23 @@ bool IsReplacementName(const std::string& name) {
   return name.size() == kTemporaryPrefix.size() + 6 && name.starts_with(kTemporaryPrefix);
 }
 
-// The permissions a new file gets from the process's umask, as open() would give it.
-mode_t NewFilePermissions() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
 std::optional<std::string> ReplaceFileProblem(const std::string& file) { return Examine(file).problem; }
+
+mode_t NewFilePermissions() {
+  // Read once, and from /proc where it can be: setting the umask to read it back would, for
+  // that moment, give a file that another thread makes the wrong permissions.
+  static const mode_t mask = [] {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("Umask:")) return mode_t(std::stoul(line.substr(6), nullptr, 8));
+    const mode_t old = ::umask(0);
+    ::umask(old);
+    return old;
+  }();
+  return 0666 & ~mask;
+}
 
 ReplacementFile::ReplacementFile(const std::string& file) : file_(file) {
   const Target target = Examine(file);
@@ -93,7 +101,8 @@ ReplacementFile::ReplacementFile(const std::string& file) : file_(file) {
   temporary_ = (FolderOf(target.path) / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
   const int fd = ::mkstemp(temporary_.data());
   if (fd < 0) throw std::runtime_error(CannotWrite(file, errno));
-  if (::fchmod(fd, target.permissions.value_or(NewFilePermissions())) != 0 || !(stream_ = ::fdopen(fd, "wb"))) {
+  const mode_t permissions = target.permissions ? *target.permissions : NewFilePermissions();
+  if (::fchmod(fd, permissions) != 0 || !(stream_ = ::fdopen(fd, "wb"))) {
     const int error = errno;
     ::close(fd);
     ::unlink(temporary_.c_str());
@@ -112,6 +121,7 @@ void ReplacementFile::Commit() {
   const bool written = std::fflush(stream_) == 0 && !std::ferror(stream_) && ::fsync(::fileno(stream_)) == 0;
   const int error = errno ? errno : EIO;
   const bool closed = std::fclose(stream_) == 0;
+  const int closeError = errno;
   stream_ = nullptr;
   // A long write (a movie) leaves time for something else to take the target's place.
   if (const auto problem = Examine(file_).problem) {
@@ -119,7 +129,7 @@ void ReplacementFile::Commit() {
     throw std::runtime_error(*problem);
   }
   if (!written || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    const int reason = written ? errno : error;
+    const int reason = !written ? error : !closed ? closeError : errno;
     ::unlink(temporary_.c_str());
     throw std::runtime_error(CannotWrite(file_, reason));
   }

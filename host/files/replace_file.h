@@ -1,5 +1,7 @@
 #pragma once
 // Files that a host writes on request (screen shots, movies), replaced whole or not at all.
+#include <sys/types.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -12,6 +14,9 @@ namespace host {
 // (or its symbolic link leads to) something other than a regular file, such as a device, a
 // FIFO, a socket or a folder, which is left as it is.
 std::optional<std::string> ReplaceFileProblem(const std::string& file);
+
+// The permissions that open() gives a new file under the process's umask.
+mode_t NewFilePermissions();
 
 // A file written to take the place of `file` once it is complete. It is made beside the
 // target with a unique name, only for this (never a name that may be someone's), and put in

@@ -39,7 +39,7 @@ namespace {
 [[noreturn]] void OutOfMemory() {
   std::fflush(stdout);
   constexpr std::string_view kMessage = "korvel-replay: out of memory\n";
-  if (::write(STDERR_FILENO, kMessage.data(), kMessage.size()) < 0) std::_Exit(1);
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kMessage.data(), kMessage.size());
   std::_Exit(1);
 }
 
@@ -97,7 +97,8 @@ int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string
   try {
     const auto start = host::Progress::Clock::now();
     const host::RunInputs inputs{.script = host::IdentityOfScript(scriptPath),
-                                 .log = host::IdentityOfDescriptor(STDOUT_FILENO)};
+                                 .log = host::IdentityOfDescriptor(STDOUT_FILENO),
+                                 .movie = movieRequest.file};
     if (inputs.script && inputs.script == inputs.log)
       return Fail("cannot write the log: standard output is the script being read");
     if (!movieRequest.file.empty())

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/files/png_shot.h"
+#include "host/files/replace_file.h"
 
 namespace host {
 
@@ -114,9 +115,7 @@ std::filesystem::path WriteNewShot(const pc::Video& video, const std::filesystem
   if (fd < 0)
     throw std::runtime_error("cannot write a screen shot in " + folder.string() + ": " + std::strerror(errno));
   // Readable as a file the user made is: mkstemp's own file is the user's alone.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  fchmod(fd, NewFilePermissions());
   close(fd);
   try {
     WriteShot(video, temporary);

@@ -138,7 +138,7 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
   if (!recordPath.empty()) recording.emplace(recordPath, config);
   // So is a script with a bad line.
   std::optional<host::CheckedScript> script;
-  const host::RunInputs inputs{.script = host::IdentityOfScript(play.file), .log = std::nullopt};
+  const host::RunInputs inputs{.script = host::IdentityOfScript(play.file), .log = std::nullopt, .movie = {}};
   if (!play.file.empty())
     script.emplace(play.file, [&inputs](const std::string& file) { return inputs.ShotProblem(file); });
   const std::filesystem::path settingsFile = host::SettingsFile();
