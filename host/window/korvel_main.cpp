@@ -161,7 +161,8 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
   if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings());
   host::ReportFailure(std::cerr, "korvel", result);
   if (recording) recording->End(result);
-  if (feed && result.end != pc::RunResult::End::HostFailed) {
+  // A window closed while the script played ends the run as any closed window does.
+  if (feed && result.end != pc::RunResult::End::HostFailed && !window.ClosedWhilePlaying()) {
     // Read to the script's end, as korvel-replay does: a shot never reached fails the run.
     const host::ScriptFeed::Unreached unreached = feed->ReadUnreached();
     if (unreached.lines > 0) std::cerr << "korvel: " << host::Printable(feed->UnreachedMessage(unreached)) << "\n";

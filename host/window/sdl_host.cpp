@@ -259,7 +259,8 @@ void SdlHost::SetTitle(std::string title) {
 
 // Every wait of the host's is here; one long enough lets the bell close its idle output.
 void SdlHost::SleepUntil(double wall, double until) {
-  if (bell_.Settle(wall, until - wall)) wall = WallNow();  // the close took part of the wait
+  if (titleNoteEnds_ > 0) until = std::min(until, titleNoteEnds_);  // a note goes on time, held or paused too
+  if (bell_.Settle(wall, until - wall)) wall = WallNow();           // the close took part of the wait
   Sleep(TimeoutMs(until - wall));
   TakeInput();
 }

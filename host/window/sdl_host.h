@@ -55,6 +55,8 @@ class SdlHost : public LiveHost {
   // names the script in the window's title. When the script runs out, or the program ends,
   // the window holds the last screen until it is closed, or, with `exitAtEnd`, the run ends.
   void Play(ScriptFeed& feed, std::string name, bool exitAtEnd);
+  // Whether the viewer closed the window while the script still played (not in a hold).
+  bool ClosedWhilePlaying() const { return closed_ && !held_; }
 
   pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;

@@ -690,6 +690,26 @@ expect recorded-cut-last 640x480 like "$window_shot"
 "$probe" close "$window"
 expect_end 2
 
+# Closed while it plays, the run ends as any closed window does: status 0, and the lines left
+# are not reported as never reached. Paused, a screen shot's note leaves the title on time all the same.
+printf 'wait 1s\nwait 60s\nshot %s\n' "$played/late.png" >"$played/closed.replay"
+start_play closed-mid-play --play "$played/closed.replay"
+focus
+key space
+expect_title "KORVEL v1.5 - closed.replay, paused"
+key alt+p
+sleep 0.5
+case $(xdotool getwindowname "$window") in
+  *": screen shot "*) ;;
+  *) fail "closed-mid-play: no screen shot note in the title \"$(xdotool getwindowname "$window")\"" ;;
+esac
+expect_title "KORVEL v1.5 - closed.replay, paused"
+"$probe" close "$window"
+expect_end 2
+grep -q "before this line" "$out/closed-mid-play.log" &&
+  fail "closed-mid-play: korvel said \"$(cat "$out/closed-mid-play.log")\""
+echo "  closed while playing: status 0, no lines called unreached"
+
 # A bad script, or one whose shot would be written over it: korvel-replay's message, status 2,
 # no window, and the script as it was. --record with --play: refused.
 printf 'wait 1s\nkey NoSuchKey\n' >"$played/bad.replay"
