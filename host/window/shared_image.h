@@ -18,8 +18,9 @@ namespace host {
 
 class SharedImage {
  public:
-  // Nothing where the window is not on X or its server cannot share memory with korvel (a
-  // remote display, no MIT-SHM, pixels that are not 32-bit colour).
+  // Nothing where the window is not on X, its server has no MIT-SHM or its pixels are not
+  // 32-bit colour. A server that cannot share korvel's memory (a remote display) says so
+  // only when it refuses the first image (Next).
   static std::unique_ptr<SharedImage> Open(SDL_Window* window);
   ~SharedImage();
   SharedImage(const SharedImage&) = delete;
