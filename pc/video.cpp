@@ -73,7 +73,7 @@ void Video::SetMode(VideoMode mode) {
 
 void Video::FillRun(int y, int x0, int x1, uint8_t colour) {
   std::fill(pixels_.begin() + y * width_ + x0, pixels_.begin() + y * width_ + x1 + 1, colour);
-  ++rowWrites_[size_t(y)];
+  ++writes_;
   const int first = x0 / kTileWidth, last = x1 / kTileWidth;  // tiles first to last
   changedTiles_[size_t(y)] |= (kAllTiles >> (63 - (last - first))) << first;
 }

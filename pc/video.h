@@ -4,7 +4,6 @@
 // changed since it last showed it, and which rows.
 #include <array>
 #include <cstdint>
-#include <numeric>
 #include <span>
 #include <vector>
 
@@ -41,13 +40,12 @@ class Video {
   const Palette& palette() const { return palette_; }
   std::span<const uint8_t> pixels() const { return {pixels_.data(), pixels_.size()}; }
   // Counts every change of the pixels or the palette.
-  uint64_t changes() const { return std::accumulate(rowWrites_.begin(), rowWrites_.end(), uint64_t(0)); }
+  uint64_t changes() const { return writes_; }
   // What was written since the host last forgot the changes, so that a host shows only that
   // afresh: each row's columns in tiles of kTileWidth, bit t for columns t x kTileWidth to
   // (t + 1) x kTileWidth - 1. A mode change counts as a write of every pixel.
   static constexpr int kTileWidth = 16;
   uint64_t changedTiles(int y) const { return changedTiles_[size_t(y)]; }
-  bool rowChanged(int y) const { return changedTiles(y) != 0; }
   void ForgetChanges() { changedTiles_.fill(0); }
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -56,14 +54,14 @@ class Video {
   // Set is inline: lines and arcs call it once per pixel.
   void Set(int x, int y, uint8_t colour) {
     pixels_[size_t(y) * width_ + x] = colour;
-    ++rowWrites_[size_t(y)];
+    ++writes_;
     changedTiles_[size_t(y)] |= uint64_t(1) << (x / kTileWidth);
   }
   // Eight pixels from x: `colour` where a bit of `bits` is set (the high bit first), 0 elsewhere.
   void SetCellRow(int x, int y, uint8_t bits, uint8_t colour) {
     uint8_t* row = &pixels_[size_t(y) * width_ + x];
     for (int bit = 0; bit < 8; ++bit) row[bit] = (bits & (0x80 >> bit)) ? colour : 0;
-    ++rowWrites_[size_t(y)];
+    ++writes_;
     changedTiles_[size_t(y)] |= uint64_t(1) << (x / kTileWidth);  // a cell never spans two tiles
   }
   void FillRun(int y, int x0, int x1, uint8_t colour);  // x0 to x1 inclusive
@@ -73,18 +71,20 @@ class Video {
  private:
   // Whole rows y0 to y1 written.
   void CountWrites(int y0, int y1) {
-    for (int y = y0; y <= y1; ++y) ++rowWrites_[size_t(y)], changedTiles_[size_t(y)] = kAllTiles;
+    writes_ += uint64_t(y1 - y0 + 1);
+    for (int y = y0; y <= y1; ++y) changedTiles_[size_t(y)] = kAllTiles;
   }
   static constexpr uint64_t kAllTiles = ~uint64_t(0);
 
   VideoMode mode_ = VideoMode::Text80x25;
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> pixels_;
-  // The writes of each row, counted: one count a write is all that the per-pixel path adds
-  // to the tile it marks (the count of all changes is their sum).
+  // The writes counted (one count a write is all that the per-pixel path adds to the tile it
+  // marks), and each row's changed tiles.
+  uint64_t writes_ = 0;
   static constexpr int kMaxHeight = 480;
   static_assert(640 / kTileWidth <= 64, "a row's tiles fit the bits of its mask");
-  std::array<uint64_t, kMaxHeight> rowWrites_{}, changedTiles_{};
+  std::array<uint64_t, kMaxHeight> changedTiles_{};
   Palette palette_{};
 };
 

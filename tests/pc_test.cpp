@@ -78,15 +78,15 @@ TEST(Video, WritesMarkTheirTilesUntilTheHostForgetsThem) {
   for (const Case& c : cases) {
     pc::Video video;
     video.SetMode(pc::VideoMode::Graphics640x480);
-    for (int y = 0; y < video.height(); ++y) ASSERT_TRUE(video.rowChanged(y)) << "a new mode shows every row";
+    for (int y = 0; y < video.height(); ++y) ASSERT_NE(video.changedTiles(y), 0u) << "a new mode shows every row";
     video.ForgetChanges();
     c.write(video);
     std::vector<std::pair<int, uint64_t>> changed;
     for (int y = 0; y < video.height(); ++y)
-      if (video.rowChanged(y)) changed.emplace_back(y, video.changedTiles(y));
+      if (video.changedTiles(y) != 0) changed.emplace_back(y, video.changedTiles(y));
     EXPECT_EQ(changed, c.tiles) << c.what;
     video.ForgetChanges();
-    EXPECT_FALSE(video.rowChanged(c.tiles.front().first)) << c.what;
+    EXPECT_EQ(video.changedTiles(c.tiles.front().first), 0u) << c.what;
   }
 }
 
