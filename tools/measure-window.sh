@@ -14,10 +14,12 @@
 #   tools/measure-window.sh [KORVEL [KORVEL-WINDOW-PROBE [OTHER-KORVEL]]]
 #
 # Defaults: the programs of build/default. OTHER-KORVEL (an earlier build, say) is measured
-# beside KORVEL in the same run, each sample of it right after KORVEL's. Wake-ups are the voluntary context switches of all
-# of the program's threads (/proc/PID/task/*/status), also by thread name: each is one sleep
-# that ended, whether in the event wait or waiting for the X server's answer (a thread that
-# ends within a sample, such as a sound output's, is not counted). Event waits are counted
+# beside KORVEL in the same run, each sample of it right after KORVEL's. CPU is the time the
+# threads of the program and of its X server ran (/proc/PID/task/*/schedstat), in nanoseconds.
+# Wake-ups are the voluntary context switches of all of the program's threads
+# (/proc/PID/task/*/status), also by thread name: each is one sleep that ended, whether in the
+# event wait or waiting for the X server's answer. A thread that ends within a sample, such
+# as a sound output's, is not counted in either. Event waits are counted
 # apart, in a few seconds after each sample under strace (which slows the program, so not
 # while its CPU is measured): the poll calls with a timeout, which is how SDL waits for an
 # event; the X server's answers are waited for without one. X writes are the write calls the program made
@@ -118,8 +120,9 @@ first_frames dosbox --white-in DOSBox dosbox -conf "$(dosbox_conf FILL.COM false
 
 # --- CPU, wake-ups, memory ---------------------------------------------------------------------
 
-ticks=$(getconf CLK_TCK)
-cpu_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # utime + stime
+# cpu_of PID: the nanoseconds its threads have run (their schedstat), exact where the
+# process's clock ticks would round each figure of a sample to a hundredth of a second.
+cpu_of() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d\n", ns }'; }
 # threads_of PID: a line a thread: its id, its wake-ups so far and its name.
 threads_of() {
   local task
@@ -146,7 +149,7 @@ event_waits() {
 }
 
 # sample WHAT: the running program's figures over the next $seconds seconds; its CPU and its X
-# server's together in `together`, in ticks.
+# server's together in `together`, in nanoseconds.
 reference=""  # dosbox's together on this screen
 together=0
 sample() {
@@ -156,10 +159,10 @@ sample() {
   c1=$(cpu_of "$pid") x1=$(cpu_of "$xvfb_pid") w1=$(threads_of "$pid") s1=$(writes_of "$pid")
   read -r w threads < <(wakeups_between "$w0" "$w1")
   together=$((c1 - c0 + x1 - x0))
-  awk -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v w="$w" -v s=$((s1 - s0)) -v t="$ticks" -v n="$seconds" -v what="$1" -v threads="$threads" \
+  awk -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v w="$w" -v s=$((s1 - s0)) -v t=1000000000 -v n="$seconds" -v what="$1" -v threads="$threads" \
     -v waits="$(event_waits)" -v ref="$reference" \
     'BEGIN { ratio = ref > 0 ? sprintf("%.2fx", (c + x) / ref) : "-"
-             printf "%-46s %7.1f%% %7.1f%% %7.1f%% %8s %10.0f %9.0f %8s  %s\n", what, 100 * c / t / n, 100 * x / t / n, 100 * (c + x) / t / n, ratio, w / n, s / n, waits, threads }'
+             printf "%-46s %7.2f%% %7.2f%% %7.2f%% %8s %10.0f %9.0f %8s  %s\n", what, 100 * c / t / n, 100 * x / t / n, 100 * (c + x) / t / n, ratio, w / n, s / n, waits, threads }'
 }
 
 peak_memory() { awk -v what="$1" '/VmHWM/ { printf "%-46s peak RSS %.1f MB\n", what, $2 / 1024 }' "/proc/$pid/status"; }
