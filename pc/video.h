@@ -2,6 +2,7 @@
 // Video memory: one colour number per pixel for the current mode, and the palette as 6-bit
 // levels. Every write goes through this class so that a host can tell whether the screen
 // changed since it last showed it, and which rows.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -58,10 +59,15 @@ class Video {
     changedTiles_[size_t(y)] |= uint64_t(1) << (x / kTileWidth);
   }
   // Eight pixels from x: `colour` where a bit of `bits` is set (the high bit first), 0 elsewhere.
+  // A row that stays as it was (a glyph's blank row over black, the same text printed again)
+  // marks nothing: text is reprinted often, in a new colour only where its glyphs have pixels.
   void SetCellRow(int x, int y, uint8_t bits, uint8_t colour) {
+    std::array<uint8_t, 8> cells;
+    for (int bit = 0; bit < 8; ++bit) cells[size_t(bit)] = (bits & (0x80 >> bit)) ? colour : 0;
     uint8_t* row = &pixels_[size_t(y) * width_ + x];
-    for (int bit = 0; bit < 8; ++bit) row[bit] = (bits & (0x80 >> bit)) ? colour : 0;
     ++writes_;
+    if (std::equal(cells.begin(), cells.end(), row)) return;
+    std::copy(cells.begin(), cells.end(), row);
     changedTiles_[size_t(y)] |= uint64_t(1) << (x / kTileWidth);  // a cell never spans two tiles
   }
   void FillRun(int y, int x0, int x1, uint8_t colour);  // x0 to x1 inclusive

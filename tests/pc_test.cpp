@@ -90,6 +90,22 @@ TEST(Video, WritesMarkTheirTilesUntilTheHostForgetsThem) {
   }
 }
 
+// Text printed again changes only where its glyphs have pixels: the rest marks nothing.
+TEST(Video, ACellRowThatChangesNothingMarksNothing) {
+  pc::Video video;
+  video.SetMode(pc::VideoMode::Graphics640x480);
+  video.SetCellRow(24, 3, 0x81, 2);
+  video.ForgetChanges();
+  video.SetCellRow(24, 3, 0x81, 2);  // the same again
+  video.SetCellRow(40, 5, 0, 9);     // a blank row over black
+  EXPECT_EQ(video.changedTiles(3), 0u);
+  EXPECT_EQ(video.changedTiles(5), 0u);
+  video.SetCellRow(24, 3, 0x81, 3);  // a new colour
+  EXPECT_EQ(video.changedTiles(3), 0b10u);
+  EXPECT_EQ(video.Get(24, 3), 3);
+  EXPECT_EQ(video.Get(25, 3), 0);
+}
+
 TEST(Fonts, HoldTheCodePage437Glyphs) {
   // A blank is empty, a full block is full, and the three glyphs that code page 865 changes
   // (cent, yen, right guillemet) are there in the 8x8 font.
