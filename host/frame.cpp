@@ -112,12 +112,13 @@ void ComposedScreen::MarkCursor(const CursorPlace& place) {
 }
 
 void ComposedScreen::ConvertChanged(const pc::Video& video) {
-  const uint8_t* in = video.pixels().data();
   for (int y = 0; y < height_; ++y) {
     const size_t row = size_t(y) * size_t(width_);
+    const uint8_t* in = video.pixels().data() + row;
+    Pixel32* out = pixels_.data() + row;
     for (int first = 0, last = 0; NextRun(changed_[size_t(y)], first, last); first = last + 1) {
       const int end = std::min((last + 1) * kTile, width_);
-      for (int x = first * kTile; x < end; ++x) pixels_[row + size_t(x)] = palette_[in[row + size_t(x)]];
+      for (int x = first * kTile; x < end; ++x) out[x] = palette_[in[x]];
     }
   }
 }
@@ -127,22 +128,21 @@ void ComposedScreen::ConvertChanged(const pc::Video& video) {
 // two lines far apart on the same rows give two, and a text row one.
 void ComposedScreen::GatherRects() {
   rects_.clear();
-  // The runs of the row above, each with its rectangle: as first tile, last tile, rectangle.
-  std::vector<std::array<int, 3>> above, here;
+  runsAbove_.clear();
   for (int y = 0; y < height_; ++y) {
-    here.clear();
-    size_t next = 0;  // above is in column order, as the runs of this row come
+    runsHere_.clear();
+    size_t next = 0;  // the runs above are in column order, as the runs of this row come
     for (int first = 0, last = 0; NextRun(changed_[size_t(y)], first, last); first = last + 1) {
-      while (next < above.size() && above[next][1] < first) ++next;
-      if (next < above.size() && above[next][0] == first && above[next][1] == last) {
-        ++rects_[size_t(above[next][2])].height;
-        here.push_back(above[next]);
+      while (next < runsAbove_.size() && runsAbove_[next][1] < first) ++next;
+      if (next < runsAbove_.size() && runsAbove_[next][0] == first && runsAbove_[next][1] == last) {
+        ++rects_[size_t(runsAbove_[next][2])].height;
+        runsHere_.push_back(runsAbove_[next]);
         continue;
       }
-      here.push_back({first, last, int(rects_.size())});
+      runsHere_.push_back({first, last, int(rects_.size())});
       rects_.push_back({first * kTile, y, std::min((last + 1) * kTile, width_) - first * kTile, 1});
     }
-    std::swap(above, here);
+    std::swap(runsAbove_, runsHere_);
   }
 }
 

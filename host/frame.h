@@ -64,6 +64,9 @@ class ComposedScreen {
   std::vector<Pixel32> pixels_;
   std::vector<uint64_t> changed_;  // of this update: the tiles of each row, as in pc::Video
   std::vector<Rect> rects_;
+  // GatherRects' runs of changed tiles in the row above and in this row, each as first tile,
+  // last tile, rectangle; kept from frame to frame so that an update allocates nothing.
+  std::vector<std::array<int, 3>> runsAbove_, runsHere_;
   CursorPlace cursor_;
 };
 
