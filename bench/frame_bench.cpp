@@ -4,8 +4,10 @@
 // blend columns and rows), and what a waiting screen changes between two frames: the
 // title's two pulsing text rows in the 320x200 mode, the workbench's message line; and a
 // frame of the line show, full screen at 1920x1080 and 3840x2160, with the window pixels it
-// sends ("sent") and those of the whole rows they lie on ("rows"), what sending changed rows
-// would send. A changed screen is shown at most once per display refresh, about 16 ms.
+// sends ("sent", and in how many rectangles, "rects") and those of the whole rows they lie on
+// ("rows"), what sending changed rows would send. The title and the message line are also
+// measured full screen at 1920x1080 and 3840x2160. A changed screen is shown at most once
+// per display refresh, about 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,6 +38,22 @@ pc::MouseDriver ShownCursor() {
   return mouse;
 }
 
+// What a frame sends to the X server: its rectangles and their pixels, as averages a frame.
+class SentCounts {
+ public:
+  void Add(const std::vector<host::Rect>& areas) {
+    rects_ += double(areas.size());
+    for (const host::Rect& a : areas) pixels_ += double(a.width) * a.height;
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["rects"] = benchmark::Counter(rects_, benchmark::Counter::kAvgIterations);
+    state.counters["sent"] = benchmark::Counter(pixels_, benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  double rects_ = 0, pixels_ = 0;
+};
+
 // Each pass rewrites the rows `rows` (first, last pairs; none for a whole redraw) and shows
 // them in a window of windowWidth x windowHeight.
 void ShowFrames(benchmark::State& state, pc::VideoMode mode, int windowWidth, int windowHeight,
@@ -50,6 +68,7 @@ void ShowFrames(benchmark::State& state, pc::VideoMode mode, int windowWidth, in
   screen.Update(video, mouse, host::ChannelOrder::Argb, true);
   uint8_t colour = 1;
   std::vector<host::Rect> areas;
+  SentCounts counts;
   for (auto _ : state) {
     for (const auto& [first, last] : rows) video.FillRows(first, last, colour);
     colour = uint8_t(colour % 15 + 1);
@@ -57,9 +76,11 @@ void ShowFrames(benchmark::State& state, pc::VideoMode mode, int windowWidth, in
     for (const host::Rect& r : screen.Update(video, mouse, host::ChannelOrder::Argb, rows.empty()))
       areas.push_back(scaler.Showing(r));
     scaler.Draw(screen.pixels(), screen.width(), areas, window.data(), windowWidth);
+    counts.Add(areas);
     benchmark::DoNotOptimize(window.data());
     benchmark::ClobberMemory();
   }
+  counts.Report(state);
 }
 // A frame of the line show: three new lines across the show (a line touches a pixel or two of
 // each row it crosses) and the scrolling message line.
@@ -73,7 +94,8 @@ void ShowLineShowFrames(benchmark::State& state, int windowWidth, int windowHeig
   screen.Update(video, mouse, host::ChannelOrder::Argb, true);
   std::vector<host::Rect> areas;
   int line = 0;
-  double sent = 0, rows = 0;
+  double rows = 0;
+  SentCounts counts;
   std::vector<bool> rowSent;
   for (auto _ : state) {
     for (int i = 0; i < 3; ++i, ++line) {
@@ -85,16 +107,15 @@ void ShowLineShowFrames(benchmark::State& state, int windowWidth, int windowHeig
     for (const host::Rect& r : screen.Update(video, mouse, host::ChannelOrder::Argb, false))
       areas.push_back(scaler.Showing(r));
     scaler.Draw(screen.pixels(), screen.width(), areas, window.data(), windowWidth);
+    counts.Add(areas);
     rowSent.assign(size_t(windowHeight), false);
-    for (const host::Rect& a : areas) {
-      sent += double(a.width) * a.height;
+    for (const host::Rect& a : areas)
       for (int y = a.y; y < a.y + a.height; ++y) rowSent[size_t(y)] = true;
-    }
     rows += double(std::count(rowSent.begin(), rowSent.end(), true)) * scaler.picture().width;
     benchmark::DoNotOptimize(window.data());
     benchmark::ClobberMemory();
   }
-  state.counters["sent"] = benchmark::Counter(sent, benchmark::Counter::kAvgIterations);
+  counts.Report(state);
   state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_CAPTURE(ShowLineShowFrames, FullScreen1920x1080, 1920, 1080)->Unit(benchmark::kMicrosecond);
@@ -106,7 +127,15 @@ BENCHMARK_CAPTURE(ShowFrames, Whole640x480FullScreen1920x1080, pc::VideoMode::Gr
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ShowFrames, TitlePulseAt2x, pc::VideoMode::Graphics320x200, 1280, 960, {{0, 7}, {192, 199}})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ShowFrames, TitlePulseFullScreen1920x1080, pc::VideoMode::Graphics320x200, 1920, 1080,
+                  {{0, 7}, {192, 199}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ShowFrames, TitlePulseFullScreen3840x2160, pc::VideoMode::Graphics320x200, 3840, 2160,
+                  {{0, 7}, {192, 199}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ShowFrames, MessageLineFullScreen1920x1080, pc::VideoMode::Graphics640x480, 1920, 1080, {{464, 471}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ShowFrames, MessageLineFullScreen3840x2160, pc::VideoMode::Graphics640x480, 3840, 2160, {{464, 471}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

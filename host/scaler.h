@@ -55,10 +55,25 @@ class Scaler {
   void Draw(const Pixel32* source, int sourcePitch, const std::vector<Rect>& areas, Pixel32* out, int outPitch);
 
  private:
+  // One axis laid out, with what finding things on it quickly takes.
+  struct Axis {
+    std::vector<Span> spans;  // what each screen pixel shows
+    // For each screen pixel, one past the last of the screen pixels beside it that show the same.
+    std::vector<int> runEnd;
+    // For each source pixel, the first screen pixel and one past the last that show any of it.
+    std::vector<int> showBegin, showEnd;
+    // For each source pixel, its first exact screen pixel, and whether a blend follows its k.
+    std::vector<int> exactBegin;
+    std::vector<uint8_t> blendAfter;
+    int k = 0;  // the exact screen pixels of every source pixel
+    void LayOut(int source, int screen);
+    std::pair<int, int> Showing(int first, int count) const;
+  };
+  void StretchRuns(const Pixel32* in, int c0, int c1, Pixel32* out) const;
   void Stretch(const Pixel32* in, int c0, int c1, Pixel32* out) const;
 
   Rect picture_;
-  std::vector<Span> columns_, rows_;
+  Axis columns_, rows_;
 };
 
 }  // namespace host

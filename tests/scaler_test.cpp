@@ -110,6 +110,39 @@ TEST(Scaler, DrawsBlendsBetweenPixelsOnly) {
   EXPECT_EQ(out, expected);
 }
 
+// A whole picture equals each screen pixel worked out alone from the layout's spans, at the
+// window's sizes and at small ones: a source pixel, the blend of two beside each other, or a
+// blend row's blend of the two rows' pixels.
+TEST(Scaler, DrawsEveryPixelAsTheLayoutSays) {
+  const std::pair<host::Size, host::Size> cases[] = {
+      {{320, 200}, {1440, 1080}}, {{320, 200}, {2880, 2160}}, {{640, 480}, {1440, 1080}}, {{640, 480}, {2880, 2160}},
+      {{640, 480}, {1280, 960}},  {{320, 200}, {1280, 800}},  {{3, 5}, {8, 12}},          {{7, 4}, {5, 3}},
+  };
+  for (const auto& c : cases) {
+    const host::Size size = c.first, screen = c.second;
+    std::vector<Pixel32> source(size_t(size.width) * size_t(size.height));
+    for (size_t i = 0; i < source.size(); ++i) source[i] = 0xFF000000u | Pixel32(i * 0x9E3779B1u >> 8);
+    host::Scaler scaler;
+    scaler.Fit(size, {0, 0, screen.width, screen.height});
+    std::vector<Pixel32> drawn(size_t(screen.width) * size_t(screen.height));
+    scaler.Draw(source.data(), size.width, {scaler.Whole()}, drawn.data(), screen.width);
+    const std::vector<host::Span> columns = LayOut(size.width, screen.width), rows = LayOut(size.height, screen.height);
+    auto across = [&](int row, host::Span c) {
+      const Pixel32* line = source.data() + size_t(row) * size_t(size.width);
+      return c.blended() ? host::Blend(line[c.first], line[c.second]) : line[c.first];
+    };
+    int wrong = 0;
+    for (int y = 0; y < screen.height; ++y)
+      for (int x = 0; x < screen.width; ++x) {
+        const host::Span r = rows[size_t(y)], c = columns[size_t(x)];
+        const Pixel32 expected =
+            r.blended() ? host::Blend(across(r.first, c), across(r.second, c)) : across(r.first, c);
+        wrong += drawn[size_t(y) * size_t(screen.width) + size_t(x)] != expected;
+      }
+    EXPECT_EQ(wrong, 0) << host::SizeText(size) << " over " << host::SizeText(screen);
+  }
+}
+
 // Changed source rectangles redrawn alone, with the blend rows and columns beside them, give
 // the picture a whole redraw gives: each pixel alone, and rectangles that meet or overlap,
 // listed in either order (a blend row between two of them needs both).
