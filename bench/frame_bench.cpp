@@ -38,12 +38,15 @@ pc::MouseDriver ShownCursor() {
   return mouse;
 }
 
-// What a frame sends to the X server: its rectangles and their pixels, as averages a frame.
+// What a frame sends to the X server: its rectangles, joined where one is cheaper, and their
+// pixels, as averages a frame.
 class SentCounts {
  public:
   void Add(const std::vector<host::Rect>& areas) {
-    rects_ += double(areas.size());
-    for (const host::Rect& a : areas) pixels_ += double(a.width) * a.height;
+    sent_ = areas;
+    host::JoinCheaply(sent_);
+    rects_ += double(sent_.size());
+    for (const host::Rect& a : sent_) pixels_ += double(a.width) * a.height;
   }
   void Report(benchmark::State& state) const {
     state.counters["rects"] = benchmark::Counter(rects_, benchmark::Counter::kAvgIterations);
@@ -51,6 +54,7 @@ class SentCounts {
   }
 
  private:
+  std::vector<host::Rect> sent_;
   double rects_ = 0, pixels_ = 0;
 };
 

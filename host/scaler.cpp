@@ -37,6 +37,39 @@ Rect PictureArea(Size window, Size source, bool wholeMultiples) {
   return {(window.width - width) / 2, (window.height - height) / 2, width, height};
 }
 
+namespace {
+
+long Area(const Rect& r) { return long(r.width) * r.height; }
+
+Rect BoundingBox(const Rect& a, const Rect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+// A box may be worth joining to a rectangle it was compared with before it grew: passes go
+// on until one joins nothing.
+void JoinCheaply(std::vector<Rect>& rects, long requestCost) {
+  std::erase_if(rects, [](const Rect& r) { return r.empty(); });
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size();) {
+        const Rect box = BoundingBox(rects[i], rects[j]);
+        if (Area(box) > Area(rects[i]) + Area(rects[j]) + requestCost) {
+          ++j;
+          continue;
+        }
+        rects[i] = box;
+        rects[j] = rects.back();
+        rects.pop_back();
+        joined = true;
+      }
+  }
+}
+
 void Scaler::Fit(Size source, Rect picture) {
   picture_ = picture;
   columns_.LayOut(source.width, picture.width);

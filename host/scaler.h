@@ -38,6 +38,17 @@ Rect PictureArea(Size window, Size source, bool wholeMultiples);
 // The average of two opaque pixels, each channel rounded up.
 inline Pixel32 Blend(Pixel32 a, Pixel32 b) { return (a | b) - (((a ^ b) & 0xFEFEFEFEu) >> 1); }
 
+// What the X server spends on one more request to copy pixels, beyond copying them, as the
+// number of pixels it copies in the same time. Xvfb at 3840x2160 took about 1.4 us for each
+// shared image request and 0.52 ns for each pixel it copied (its CPU time over 100 000
+// requests of 64x16 pixels and 3000 of 1000x100): one request costs about 2700 pixels.
+inline constexpr long kRequestCostInPixels = 2700;
+
+// Joins rectangles, in place, wherever sending their bounding box instead costs no more: when
+// the box holds no more than requestCost pixels beyond those of the two. The pixels the box
+// adds are sent again as they are; empty rectangles are dropped. Allocates nothing.
+void JoinCheaply(std::vector<Rect>& rects, long requestCost = kRequestCostInPixels);
+
 class Scaler {
  public:
   // Lays a source of this size over `picture`, a rectangle of the output.

@@ -49,6 +49,7 @@ TEST(DrawingAllocation, FramesShownAgainAllocateNothing) {
       for (const host::Rect& r : screen.Update(video, mouse, host::ChannelOrder::Argb, frame == 0))
         areas.push_back(scaler.Showing(r));
       scaler.Draw(screen.pixels(), screen.width(), areas, window.data(), 1920);
+      host::JoinCheaply(areas);
     }
   };
   showFrames();

@@ -176,4 +176,30 @@ TEST(Scaler, ChangedRectanglesRedrawnAloneEqualAWholeRedraw) {
   }
 }
 
+// Rectangles are joined where their box has at most the request's cost in pixels more than
+// the two: apart when farther, joined along a row, down a column, overlapping, and in a chain
+// where the first box is what makes the last worth joining.
+TEST(Scaler, JoinsRectanglesWhereOneBoxCostsNoMore) {
+  struct Case {
+    std::vector<Rect> rects;
+    long cost;
+    std::vector<Rect> joined;
+  };
+  const Case cases[] = {
+      {{{0, 0, 10, 10}, {20, 0, 10, 10}}, 99, {{0, 0, 10, 10}, {20, 0, 10, 10}}},  // a gap of 100 pixels
+      {{{0, 0, 10, 10}, {20, 0, 10, 10}}, 100, {{0, 0, 30, 10}}},
+      {{{5, 0, 10, 10}, {5, 12, 10, 4}}, 20, {{5, 0, 10, 16}}},
+      {{{0, 0, 10, 10}, {5, 5, 10, 10}}, 25, {{0, 0, 15, 15}}},  // a box of 225, the two 200 (the overlap twice)
+      {{{0, 0, 10, 10}, {5, 5, 10, 10}}, 24, {{0, 0, 10, 10}, {5, 5, 10, 10}}},
+      {{{0, 0, 4, 4}, {100, 0, 4, 4}, {4, 0, 4, 4}, {8, 0, 92, 4}}, 0, {{0, 0, 104, 4}}},
+      {{{0, 0, 0, 5}, {3, 3, 2, 2}, {1, 1, 4, 0}}, 1000, {{3, 3, 2, 2}}},  // the empty ones are dropped
+  };
+  for (const Case& c : cases) {
+    std::vector<Rect> rects = c.rects;
+    host::JoinCheaply(rects, c.cost);
+    EXPECT_EQ(rects, c.joined) << c.rects.size() << " rectangles, the first at " << c.rects[0].x << "," << c.rects[0].y
+                               << ", at a cost of " << c.cost;
+  }
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 // The window's picture drawn only where the screen changed, as the real program changes it
 // (the title's pulse, the message line, clicks and the cursor, a reading, the line show),
 // equals the picture drawn whole, frame after frame, in windows with and without blend rows
-// and columns.
+// and columns; and so does what the X server shows, which is sent only the changed areas, as
+// the window joins them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/korvel.h"
@@ -33,22 +35,34 @@ class WindowPictures {
       drawn += long(areas.back().width) * areas.back().height;
     }
     kept_.Draw(screen_.pixels(), screen_.width(), areas, keptPixels_.data(), width_);
+    if (refit) areas = {kept_.Whole()};
+    host::JoinCheaply(areas);
+    for (const host::Rect& a : areas) Send(a.x + area.x, a.y + area.y, a.width, a.height);
     if (drawn > 0 && drawn < long(area.width) * area.height / 4) ++partialFrames;
     std::vector<host::Pixel32> composed(size_t(pc.video.width()) * size_t(pc.video.height()));
     host::ComposeScreen(pc.video, pc.mouse, host::ChannelOrder::Argb, composed.data(), pc.video.width());
     whole_.Draw(composed.data(), pc.video.width(), {whole_.Whole()}, wholePixels_.data(), width_);
     if (keptPixels_ != wholePixels_) ++differingFrames;
+    if (shownPixels_ != wholePixels_) ++differingShownFrames;
     ++frames;
   }
 
-  int frames = 0, partialFrames = 0, differingFrames = 0;
+  int frames = 0, partialFrames = 0, differingFrames = 0, differingShownFrames = 0;
 
  private:
+  // What the window sends the X server: a rectangle of the kept picture.
+  void Send(int x, int y, int width, int height) {
+    for (int row = y; row < y + height; ++row) {
+      const size_t at = size_t(row) * size_t(width_) + size_t(x);
+      std::copy_n(keptPixels_.begin() + ptrdiff_t(at), width, shownPixels_.begin() + ptrdiff_t(at));
+    }
+  }
+
   int width_, height_;
   host::ComposedScreen screen_;
   host::Scaler kept_, whole_;
   std::vector<host::Pixel32> keptPixels_ = std::vector<host::Pixel32>(size_t(width_) * size_t(height_));
-  std::vector<host::Pixel32> wholePixels_ = keptPixels_;
+  std::vector<host::Pixel32> wholePixels_ = keptPixels_, shownPixels_ = keptPixels_;
 };
 
 void PressAt(testing_support::TestMachine& m, double seconds, char key) {
@@ -86,6 +100,7 @@ TEST_P(WindowDamage, ChangedRectanglesAloneGiveTheWholePictureThroughARun) {
   EXPECT_GT(pictures.frames, 450);
   EXPECT_GT(pictures.partialFrames, 150) << "too few frames drew only a small part of the picture to test it";
   EXPECT_EQ(pictures.differingFrames, 0);
+  EXPECT_EQ(pictures.differingShownFrames, 0);
 }
 
 }  // namespace

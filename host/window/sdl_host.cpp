@@ -467,8 +467,11 @@ void SdlHost::Draw(const Canvas& canvas, pc::Pc* pc) {
   else
     for (const Rect& r : changed) areas_.push_back(scaler_.Showing(r));
   scaler_.Draw(screen_.pixels(), screen_.width(), areas_, out, pitch);
-  if (!whole)
-    for (const Rect& a : areas_) rects_.push_back({picture.x + a.x, picture.y + a.y, a.width, a.height});
+  if (whole) return;
+  // The picture between the areas is already drawn: joined areas send some of it again, for
+  // fewer requests to the X server.
+  JoinCheaply(areas_);
+  for (const Rect& a : areas_) rects_.push_back({picture.x + a.x, picture.y + a.y, a.width, a.height});
 }
 
 bool SdlHost::Send(SDL_Surface& surface) {
