@@ -38,15 +38,24 @@ void BellTone::Fill(std::span<int16_t> out) {
 }
 
 AudioBell::~AudioBell() {
-  CloseOutput();
-  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  CloseOutput(0);
+  Stop();
 }
 
 bool AudioBell::Start() {
   // On its own: a failing audio driver leaves the window as it is.
   QuietenAlsa();
   audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  return audioStarted_ && OpenOutput();
+  if (audioStarted_ && OpenOutput()) return true;
+  // At once, before ALSA's device thread has as a rule begun its first sleep: stopping then
+  // takes a tenth of a millisecond, and only now and then as long as one sleep.
+  Stop();
+  return false;
+}
+
+void AudioBell::Stop() {
+  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audioStarted_ = false;
 }
 
 bool AudioBell::OpenOutput() {
@@ -67,14 +76,16 @@ bool AudioBell::OpenOutput() {
   return true;
 }
 
-void AudioBell::CloseOutput() {
+void AudioBell::CloseOutput(double wall) {
   if (!device_) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
+  closedAt_ = wall;
 }
 
 void AudioBell::Ring() {
-  if (!available_) available_ = Start();
+  // The first beep finds whether there is sound; a later one starts a stopped sound system.
+  if (available_.value_or(true) && !audioStarted_) available_ = Start();
   if (!*available_ || (!device_ && !OpenOutput())) return;
   SDL_LockAudioDevice(device_);
   tone_->Ring();
@@ -83,12 +94,18 @@ void AudioBell::Ring() {
 }
 
 bool AudioBell::Settle(double wall, double spare) {
-  if (!device_) return false;
+  if (device_) return CloseWhenDue(wall, spare);
+  if (!audioStarted_ || wall - closedAt_ < kStopAfter || spare + kCloseOverrun < kStopTakes) return false;
+  Stop();
+  return true;
+}
+
+bool AudioBell::CloseWhenDue(double wall, double spare) {
   SDL_LockAudioDevice(device_);
   const bool sounding = tone_->Sounding();
   SDL_UnlockAudioDevice(device_);
   if (!closer_.CloseNow(wall, sounding, spare + kCloseOverrun >= closeTakes_)) return false;
-  CloseOutput();
+  CloseOutput(wall);
   return true;
 }
 

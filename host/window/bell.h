@@ -55,14 +55,20 @@ class OutputCloser {
 };
 
 // The bell on the computer's sound output, mixed by SDL's audio callback. The sound system is
-// started by the first beep: started earlier, it probes sound servers (leaving a folder in
-// $TMPDIR where there is no XDG_RUNTIME_DIR) and keeps a thread that looks for new devices
-// ten times a second, in a run that may never beep. The output is open only while the bell
-// sounds: an open SDL output wakes for every buffer, silent or not. A machine without an
-// audio device at the first beep keeps the bell silent from then on, and the program runs on.
+// started by a beep: started earlier, it probes sound servers (leaving a folder in $TMPDIR
+// where there is no XDG_RUNTIME_DIR), and with ALSA it keeps a thread that looks for new
+// devices ten times a second, in a run that may never beep. The output is open only while the
+// bell sounds: an open SDL output wakes for every buffer, silent or not. Once the output has
+// stayed closed for kStopAfter, the sound system stops too, in a wait of the host's as long as
+// stopping may take (kStopTakes); the next beep starts it afresh, in a few milliseconds. A
+// machine without an audio device at the first beep stops the sound system at once and keeps
+// the bell silent from then on, and the program runs on.
 class AudioBell {
  public:
   static constexpr double kCloseOverrun = 1.0 / 60.0;  // a frame
+  static constexpr double kStopAfter = 10.0;           // seconds
+  // Stopping waits for ALSA's device thread, which looks for a stop between sleeps of 0.1 s.
+  static constexpr double kStopTakes = 0.1;
 
   AudioBell() = default;
   ~AudioBell();
@@ -74,23 +80,27 @@ class AudioBell {
   void Ring();
   // Closes the output once the bell has played out (see OutputCloser), when the host, at
   // wall time `wall`, is about to wait `spare` seconds, and the close would hold it up by
-  // kCloseOverrun at most (or, late, however long it takes); true when it closed. Only the
-  // program's thread opens and closes the output: SDL's audio thread cannot close its own
-  // device.
+  // kCloseOverrun at most (or, late, however long it takes); stops the sound system once the
+  // output has stayed closed for long, in a wait as long as that may take. True when it
+  // closed or stopped. Only the program's thread opens and closes the output: SDL's audio
+  // thread cannot close its own device.
   bool Settle(double wall, double spare);
 
  private:
   static void Mix(void* self, uint8_t* stream, int bytes);
-  // Starts SDL's audio and opens the output, at the first beep; false, with the bell silent
-  // from now on, when either fails.
+  // Starts SDL's audio and opens the output; false when either fails, the sound system then
+  // stopped again.
   bool Start();
+  void Stop();
   bool OpenOutput();
-  void CloseOutput();
+  void CloseOutput(double wall);
+  bool CloseWhenDue(double wall, double spare);
 
   bool audioStarted_ = false;
   std::optional<bool> available_;  // an output opened at the first beep
   uint32_t device_ = 0;            // while open; paused until the first beep
   double closeTakes_ = 0;          // seconds that closing the open output waits
+  double closedAt_ = 0;            // the wall time the output last closed
   std::optional<BellTone> tone_;   // made before the device plays, at the rate it plays
   OutputCloser closer_;
 };

@@ -433,8 +433,17 @@ expect title 320x200 "${title_checks[@]}"
 focus
 key x
 expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
-threads=$(cat /proc/"$korvel_pid"/task/*/comm | grep -v '^korvel$' | paste -sd' ' || true)
-[ -z "$threads" ] || fail "silent: threads beside the program's: $threads"
+# expect_program_thread_only: no thread beside the program's (one that is ending is given a moment).
+expect_program_thread_only() {
+  local threads
+  for _ in $(seq 20); do
+    threads=$(cat /proc/"$korvel_pid"/task/*/comm | grep -v '^korvel$' | paste -sd' ' || true)
+    [ -z "$threads" ] && return 0
+    sleep 0.1
+  done
+  fail "$run_name: threads beside the program's: $threads"
+}
+expect_program_thread_only
 "$probe" close "$window"
 expect_end 1
 left=$(find "$out/tmp" -mindepth 1 -maxdepth 1 -printf '%f ')
@@ -444,8 +453,10 @@ unset TMPDIR
 [ -n "$runtime_dir" ] && export XDG_RUNTIME_DIR="$runtime_dir"
 
 # A machine without sound, SDL choosing its audio driver itself: ALSA has no card (an empty
-# configuration) and no sound server answers. A click on the workbench beeps, and the window
-# starts, beeps and ends without a line on standard error.
+# configuration) and no sound server answers. A click on the workbench beeps; the window
+# starts, beeps and ends without a line on standard error, and once the beep has found no
+# sound output, no thread of the sound system runs on (ALSA's looks for new devices ten times
+# a second).
 : >"$out/no-sound-card.conf"
 export ALSA_CONFIG_PATH="$out/no-sound-card.conf" PULSE_SERVER="unix:$out/no-sound-server" PIPEWIRE_REMOTE="$out/no-sound-server"
 start no-sound
@@ -457,6 +468,8 @@ pointer_to 85 "${row_of[${readings[0]}]}"
 expect no-sound-workbench 640x480 like "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
 xdotool click 1
 expect no-sound-click 640x480 like "$shots/click0.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
+expect_program_thread_only
+echo "  no thread beside the program's after the beep"
 "$probe" close "$window"
 expect_end 1
 [ ! -s "$out/no-sound.log" ] || fail "no-sound: korvel wrote to standard error: $(head -n 3 "$out/no-sound.log")"
