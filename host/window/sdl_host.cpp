@@ -271,9 +271,12 @@ void SdlHost::DisplayChanged(pc::Cycles, const char*) { frames_.Redraw(); }
 
 double SdlHost::WallNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
+// SDL's event wait reads the X server's events itself: right after one, the events SDL has
+// queued are all there are, and they are taken without asking the server again.
 void SdlHost::TakeInput() {
+  if (!std::exchange(waited_, false)) SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
   nextInputCheck_ = WallNow() + kInputInterval;
   RestoreTitleWhenDue();
 }
@@ -292,7 +295,9 @@ void SdlHost::RestoreTitleWhenDue() {
 // The host sleeps in its event wait, which an event ends at once.
 void SdlHost::Sleep(int ms) {
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, std::max(1, ms))) HandleEvent(event);
+  const bool woken = SDL_WaitEventTimeout(&event, std::max(1, ms));
+  waited_ = true;
+  if (woken) HandleEvent(event);
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {

@@ -137,6 +137,7 @@ class SdlHost : public LiveHost {
   bool inputNow_ = false;        // input came during this call of the program into the host
   bool answerDue_ = false;       // input came since the last frame: the program's answer is shown at once
   double nextInputCheck_ = 0;    // while the program runs, input is looked at by then
+  bool waited_ = false;          // SDL's event wait has read the server's events since input was last taken
   AudioBell bell_;
   SdlKeyboard keyboard_;
   static constexpr double kNoteSeconds = 4;
