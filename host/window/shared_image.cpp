@@ -3,58 +3,84 @@
 // Apart from the host: the X headers define names (None, Status) that clash with its own.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 namespace host {
 
+namespace {
+
+// What xcb hands out is the caller's to free.
+struct Free {
+  void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Free>;
+
+}  // namespace
+
+// On a connection of its own through xcb, which reads from the server only when asked to and
+// writes without reading back.
 struct SharedImage::X {
-  Display* display = nullptr;  // korvel's own connection, apart from SDL's
-  ::Window window = 0;
-  Visual* visual = nullptr;
-  int depth = 0;
-  GC gc = nullptr;
-  int completion = 0;  // the completion event's type
+  xcb_connection_t* connection = nullptr;  // korvel's own, apart from SDL's
+  xcb_window_t window = 0;
+  uint8_t depth = 0;
+  int bitsPerPixel = 0, scanlinePad = 0;
+  xcb_gcontext_t gc = 0;
+  uint8_t completion = 0;  // the completion event's type
   Size windowSize;
-  XShmSegmentInfo segment{};
-  XImage* image = nullptr;
+  int shmid = -1;
+  void* pixels = nullptr;  // the segment, while the server holds it
+  xcb_shm_seg_t segment = 0;
+  Size imageSize;
+  int pitch = 0;          // in bytes
   bool inFlight = false;  // a frame was sent whose completion has not been read
+  bool readSinceSent = false;
   // What the server said: a frame completed, the window has a new size.
-  void Take(const XEvent& event) {
-    if (event.type == completion)
+  void Take(Owned<xcb_generic_event_t> event) {
+    const uint8_t type = event->response_type & 0x7F;  // without the bit that marks a sent event
+    if (type == completion) {
       inFlight = false;
-    else if (event.type == ConfigureNotify)
-      windowSize = {event.xconfigure.width, event.xconfigure.height};
+    } else if (type == XCB_CONFIGURE_NOTIFY) {
+      const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event.get());
+      windowSize = {configure->width, configure->height};
+    }
   }
   ~X() {
-    if (gc) XFreeGC(display, gc);
-    if (display) XCloseDisplay(display);
+    if (connection) xcb_disconnect(connection);  // the server frees the GC and the segment with it
   }
 };
 
 namespace {
 
-// The server's refusal of the segment (a display on another machine cannot share korvel's
-// memory) comes as an X error, which would otherwise end the program.
-bool refused = false;
-int NoteRefusal(Display*, XErrorEvent*) {
-  refused = true;
-  return 0;
-}
-
 // The pixels as the window takes them (a direct-colour visual as SDL gives it, too).
-std::optional<ChannelOrder> OrderOf(const Visual& visual, int depth) {
-  if ((visual.c_class != TrueColor && visual.c_class != DirectColor) || (depth != 24 && depth != 32) ||
-      visual.green_mask != 0xFF00)
+std::optional<ChannelOrder> OrderOf(const xcb_visualtype_t& visual, int depth) {
+  if ((visual._class != XCB_VISUAL_CLASS_TRUE_COLOR && visual._class != XCB_VISUAL_CLASS_DIRECT_COLOR) ||
+      (depth != 24 && depth != 32) || visual.green_mask != 0xFF00)
     return std::nullopt;
   if (visual.red_mask == 0xFF0000 && visual.blue_mask == 0xFF) return ChannelOrder::Argb;
   if (visual.red_mask == 0xFF && visual.blue_mask == 0xFF0000) return ChannelOrder::Abgr;
   return std::nullopt;
+}
+
+const xcb_visualtype_t* VisualOf(const xcb_setup_t& setup, xcb_visualid_t id) {
+  for (auto screen = xcb_setup_roots_iterator(&setup); screen.rem; xcb_screen_next(&screen))
+    for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem; xcb_depth_next(&depth))
+      for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem; xcb_visualtype_next(&visual))
+        if (visual.data->visual_id == id) return visual.data;
+  return nullptr;
+}
+
+const xcb_format_t* PixmapFormatOf(const xcb_setup_t& setup, uint8_t depth) {
+  for (auto format = xcb_setup_pixmap_formats_iterator(&setup); format.rem; xcb_format_next(&format))
+    if (format.data->depth == depth) return format.data;
+  return nullptr;
 }
 
 }  // namespace
@@ -64,21 +90,37 @@ std::unique_ptr<SharedImage> SharedImage::Open(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
   auto x = std::make_unique<X>();
-  x->display = XOpenDisplay(DisplayString(info.info.x11.display));
-  if (!x->display || !XShmQueryExtension(x->display)) return nullptr;
+  x->connection = xcb_connect(DisplayString(info.info.x11.display), nullptr);
+  xcb_connection_t* c = x->connection;
+  if (xcb_connection_has_error(c)) return nullptr;
+  const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+  if (!shm || !shm->present) return nullptr;
   x->window = info.info.x11.window;
   // The window's size changes come here too, read between frames without asking the server;
   // asked for before its size is read, so that no change falls between the two.
-  XSelectInput(x->display, x->window, StructureNotifyMask);
-  XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(x->display, x->window, &attributes)) return nullptr;
-  const std::optional<ChannelOrder> order = OrderOf(*attributes.visual, attributes.depth);
+  const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(c, x->window, XCB_CW_EVENT_MASK, &events);
+  const auto attributesAsked = xcb_get_window_attributes(c, x->window);
+  const auto geometryAsked = xcb_get_geometry(c, x->window);
+  const Owned<xcb_get_window_attributes_reply_t> attributes(
+      xcb_get_window_attributes_reply(c, attributesAsked, nullptr));
+  const Owned<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, geometryAsked, nullptr));
+  if (!attributes || !geometry) return nullptr;
+  const xcb_setup_t& setup = *xcb_get_setup(c);
+  const xcb_visualtype_t* visual = VisualOf(setup, attributes->visual);
+  const xcb_format_t* format = PixmapFormatOf(setup, geometry->depth);
+  const uint8_t nativeOrder =
+      std::endian::native == std::endian::little ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST;
+  if (!visual || !format || format->bits_per_pixel != 32 || setup.image_byte_order != nativeOrder) return nullptr;
+  const std::optional<ChannelOrder> order = OrderOf(*visual, geometry->depth);
   if (!order) return nullptr;
-  x->visual = attributes.visual;
-  x->depth = attributes.depth;
-  x->windowSize = {attributes.width, attributes.height};
-  x->completion = XShmGetEventBase(x->display) + ShmCompletion;
-  x->gc = XCreateGC(x->display, x->window, 0, nullptr);
+  x->depth = geometry->depth;
+  x->bitsPerPixel = format->bits_per_pixel;
+  x->scanlinePad = format->scanline_pad;
+  x->windowSize = {geometry->width, geometry->height};
+  x->completion = uint8_t(shm->first_event + XCB_SHM_COMPLETION);
+  x->gc = xcb_generate_id(c);
+  xcb_create_gc(c, x->gc, x->window, 0, nullptr);
   return std::unique_ptr<SharedImage>(new SharedImage(std::move(x), *order));
 }
 
@@ -89,23 +131,25 @@ SharedImage::~SharedImage() {
   Release();
 }
 
-// Only what is already on the connection: a read that does not wait.
+// Only what has already come, in one read that does not wait, and none when the connection
+// was read since the last frame was sent: the window's size changes at most a few times a
+// second, and what arrived since is read when the next frame is sent.
 void SharedImage::TakeEvents() {
-  XEvent event;
-  while (XEventsQueued(x_->display, QueuedAfterReading) > 0) {
-    XNextEvent(x_->display, &event);
-    x_->Take(event);
-  }
+  xcb_connection_t* c = x_->connection;
+  xcb_generic_event_t* event = x_->readSinceSent ? xcb_poll_for_queued_event(c) : xcb_poll_for_event(c);
+  x_->readSinceSent = true;
+  for (; event; event = xcb_poll_for_queued_event(c)) x_->Take(Owned<xcb_generic_event_t>(event));
 }
 
 // By the next frame the completion has as a rule arrived, and is read without waiting.
-void SharedImage::WaitForServer() {
+bool SharedImage::WaitForServer() {
   TakeEvents();
-  XEvent event;
   while (x_->inFlight) {
-    XNextEvent(x_->display, &event);
-    x_->Take(event);
+    xcb_generic_event_t* event = xcb_wait_for_event(x_->connection);
+    if (!event) return false;  // the connection broke
+    x_->Take(Owned<xcb_generic_event_t>(event));
   }
+  return true;
 }
 
 Size SharedImage::WindowSize() {
@@ -114,71 +158,68 @@ Size SharedImage::WindowSize() {
 }
 
 std::optional<SharedImage::Frame> SharedImage::Next() {
-  WaitForServer();
+  if (!WaitForServer()) return std::nullopt;
   const Size size = x_->windowSize;
-  if ((!x_->image || size != Size{x_->image->width, x_->image->height}) && !Resize(size)) return std::nullopt;
-  return Frame{reinterpret_cast<Pixel32*>(x_->image->data), x_->image->bytes_per_line / int(sizeof(Pixel32)), size};
+  if ((!x_->pixels || size != x_->imageSize) && !Resize(size)) return std::nullopt;
+  return Frame{static_cast<Pixel32*>(x_->pixels), x_->pitch / int(sizeof(Pixel32)), size};
 }
 
 // A new image of `size`, its segment removed as soon as the server holds it, so that nothing
-// is left behind however korvel ends.
+// is left behind however korvel ends. A server that cannot share korvel's memory (a display
+// on another machine) refuses the segment.
 bool SharedImage::Resize(Size size) {
   Release();
-  XShmSegmentInfo& segment = x_->segment;
-  x_->image = XShmCreateImage(x_->display, x_->visual, unsigned(x_->depth), ZPixmap, nullptr, &segment,
-                              unsigned(std::max(1, size.width)), unsigned(std::max(1, size.height)));
-  if (!x_->image) return false;
-  const int nativeOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-  if (x_->image->bits_per_pixel != 32 || x_->image->byte_order != nativeOrder) return Release(), false;
-  segment.shmid = shmget(IPC_PRIVATE, size_t(x_->image->bytes_per_line) * size_t(x_->image->height), IPC_CREAT | 0600);
-  if (segment.shmid < 0) return Release(), false;
-  segment.shmaddr = x_->image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-  segment.readOnly = False;
-  if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
-    segment.shmaddr = x_->image->data = nullptr;
-    shmctl(segment.shmid, IPC_RMID, nullptr);
-    return Release(), false;
+  const int width = std::max(1, size.width), height = std::max(1, size.height);
+  const int pad = x_->scanlinePad;
+  const int pitch = (width * x_->bitsPerPixel + pad - 1) / pad * pad / 8;
+  const int shmid = shmget(IPC_PRIVATE, size_t(pitch) * size_t(height), IPC_CREAT | 0600);
+  if (shmid < 0) return false;
+  void* pixels = shmat(shmid, nullptr, 0);
+  if (pixels == reinterpret_cast<void*>(-1)) {
+    shmctl(shmid, IPC_RMID, nullptr);
+    return false;
   }
-  refused = false;
-  XErrorHandler before = XSetErrorHandler(NoteRefusal);
-  const bool attached = XShmAttach(x_->display, &segment);
-  XSync(x_->display, False);
-  XSetErrorHandler(before);
-  shmctl(segment.shmid, IPC_RMID, nullptr);
-  if (!attached || refused) {
-    shmdt(segment.shmaddr);
-    segment.shmaddr = x_->image->data = nullptr;
-    return Release(), false;
+  xcb_connection_t* c = x_->connection;
+  const xcb_shm_seg_t segment = xcb_generate_id(c);
+  const Owned<xcb_generic_error_t> refusal(
+      xcb_request_check(c, xcb_shm_attach_checked(c, segment, uint32_t(shmid), 0)));
+  shmctl(shmid, IPC_RMID, nullptr);
+  if (refusal || xcb_connection_has_error(c)) {
+    shmdt(pixels);
+    return false;
   }
+  x_->pixels = pixels;
+  x_->segment = segment;
+  x_->imageSize = size;
+  x_->pitch = pitch;
   return true;
 }
 
+// The server lets go of the segment as it comes to the request: nothing of korvel's waits.
 void SharedImage::Release() {
-  if (!x_->image) return;
-  if (x_->image->data) {
-    XShmDetach(x_->display, &x_->segment);
-    XSync(x_->display, False);
-    shmdt(x_->segment.shmaddr);
-  }
-  XDestroyImage(x_->image);  // frees the image's description only: its pixels are the segment's
-  x_->image = nullptr;
+  if (!x_->pixels) return;
+  xcb_shm_detach(x_->connection, x_->segment);
+  shmdt(x_->pixels);
+  x_->pixels = nullptr;
 }
 
 // Only the last rectangle asks for the completion event: the server handles them in order.
 void SharedImage::Send(const std::vector<SDL_Rect>& rects) {
-  if (!x_->image) return;
-  const int width = x_->image->width, height = x_->image->height;
+  if (!x_->pixels) return;
+  const int width = std::max(1, x_->imageSize.width), height = std::max(1, x_->imageSize.height);
   const auto last = std::find_if(rects.rbegin(), rects.rend(), [&](const SDL_Rect& r) {
                       return r.w > 0 && r.h > 0 && r.x < width && r.y < height;
                     }).base();
   for (auto r = rects.begin(); r != last; ++r) {
     const int w = std::min(r->w, width - r->x), h = std::min(r->h, height - r->y);
     if (w <= 0 || h <= 0) continue;
-    XShmPutImage(x_->display, x_->window, x_->gc, x_->image, r->x, r->y, r->x, r->y, unsigned(w), unsigned(h),
-                 r + 1 == last ? True : False);
+    xcb_shm_put_image(x_->connection, x_->window, x_->gc, uint16_t(width), uint16_t(height), uint16_t(r->x),
+                      uint16_t(r->y), uint16_t(w), uint16_t(h), int16_t(r->x), int16_t(r->y), x_->depth,
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, r + 1 == last ? 1 : 0, x_->segment, 0);
   }
   if (last != rects.begin()) x_->inFlight = true;
-  XFlush(x_->display);
+  xcb_flush(x_->connection);
+  x_->readSinceSent = false;
 }
 
 }  // namespace host

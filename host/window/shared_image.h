@@ -3,8 +3,8 @@
 // waiting for the server after each one. The image is sent on a connection of its own, which
 // nothing watches: the server's word that it has finished with the image (a completion event)
 // wakes nobody, and is read only when the next frame is about to draw into the image again,
-// so that never two frames are in flight. The window itself, its input and its events stay
-// SDL's.
+// so that never two frames are in flight. A frame costs the program one write to the server
+// and as a rule one read from it. The window itself, its input and its events stay SDL's.
 #include <SDL.h>
 
 #include <memory>
@@ -46,7 +46,8 @@ class SharedImage {
   struct X;
   explicit SharedImage(std::unique_ptr<X> x, ChannelOrder order);
   void TakeEvents();
-  void WaitForServer();
+  // False when the connection broke.
+  bool WaitForServer();
   bool Resize(Size size);
   void Release();
 

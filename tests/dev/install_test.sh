@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # The packages `./dev run` needs, every one installed.
-build_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxext-dev libpng-dev libgif-dev zlib1g-dev libgtest-dev libbenchmark-dev console-data librsvg2-bin)
+build_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxcb-shm0-dev libpng-dev libgif-dev zlib1g-dev libgtest-dev libbenchmark-dev console-data librsvg2-bin)
 # And those that `./dev test` needs besides, but for Node.js's.
 test_packages=(git clang-format clang-tidy shellcheck xvfb xauth xdotool imagemagick x11-utils emscripten chromium ninja-build man-db)
 
