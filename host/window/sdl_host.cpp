@@ -29,6 +29,8 @@ constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 250;
 constexpr double kRunAhead = 0.1;
 // While the program is busy and never ahead, input is looked at this often.
 constexpr double kInputInterval = 0.004;
+// SDL reads the X server's events at least this often (see SdlHost::Sleep).
+constexpr double kPumpInterval = 0.1;
 
 // The offscreen and dummy drivers show nothing; SDL falls back to them when there is no
 // display, so they are taken only when the user asked for them.
@@ -120,6 +122,7 @@ std::optional<ChannelOrder> OrderOf(Uint32 format) {
 
 SdlHost::~SdlHost() {
   shared_.reset();
+  xWait_.reset();
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -137,6 +140,7 @@ void SdlHost::Open(const WindowSettings& settings) {
   window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_ && mayShare) shared_ = SharedImage::Open(window_);
+  if (window_) xWait_ = XEventWait::Open(window_);
   if (!window_ || (!shared_ && !SDL_GetWindowSurface(window_)))
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SetWindowIcon(window_);
@@ -271,10 +275,11 @@ void SdlHost::DisplayChanged(pc::Cycles, const char*) { frames_.Redraw(); }
 
 double SdlHost::WallNow() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
-// SDL's event wait reads the X server's events itself: right after one, the events SDL has
-// queued are all there are, and they are taken without asking the server again.
+// The host's event wait has SDL read the X server's events when there are any: right after
+// one, the events SDL has queued are all there are, and they are taken without asking the
+// server again.
 void SdlHost::TakeInput() {
-  if (!std::exchange(waited_, false)) SDL_PumpEvents();
+  if (!std::exchange(waited_, false)) PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
   nextInputCheck_ = WallNow() + kInputInterval;
@@ -292,12 +297,27 @@ void SdlHost::RestoreTitleWhenDue() {
   titleNoteEnds_ = 0;
 }
 
-// The host sleeps in its event wait, which an event ends at once.
+// The host sleeps in a wait for events, which an event ends at once. On X it waits on SDL's
+// connection (XEventWait), and SDL reads it only once it has something, or every
+// kPumpInterval for SDL's own timed work (a focus change it holds back for a moment, the
+// screen saver it keeps off); events SDL has queued end the wait before it begins.
 void SdlHost::Sleep(int ms) {
-  SDL_Event event;
-  const bool woken = SDL_WaitEventTimeout(&event, std::max(1, ms));
+  ms = std::max(1, ms);
+  if (!xWait_) {
+    SDL_Event event;
+    const bool woken = SDL_WaitEventTimeout(&event, ms);
+    waited_ = true;
+    if (woken) HandleEvent(event);
+    return;
+  }
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  if (xWait_->Wait(ms) || WallNow() >= nextPump_) PumpEvents();
   waited_ = true;
-  if (woken) HandleEvent(event);
+}
+
+void SdlHost::PumpEvents() {
+  SDL_PumpEvents();
+  nextPump_ = WallNow() + kPumpInterval;
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {

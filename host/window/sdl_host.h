@@ -25,6 +25,7 @@
 #include "host/window/sdl_keys.h"
 #include "host/window/settings.h"
 #include "host/window/shared_image.h"
+#include "host/window/x_event_wait.h"
 
 namespace host {
 
@@ -70,6 +71,8 @@ class SdlHost : public LiveHost {
   void Present(double wall);
   void TakeInput() override;
   void Sleep(int ms) override;
+  // Has SDL read the window system's events into its queue.
+  void PumpEvents();
 
   // The played script's commands that are due by machine time `now`; at its end, the end
   // of the run, or a hold.
@@ -121,6 +124,7 @@ class SdlHost : public LiveHost {
   FrameSchedule frames_{1.0 / 60.0};  // one frame a display refresh, once the display's rate is known
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SharedImage> shared_;  // on X, where the server shares memory with korvel
+  std::unique_ptr<XEventWait> xWait_;    // on X: the event wait
   bool wholeNext_ = true;                // the next frame draws the whole window: it was exposed, resized
   Size size_;                            // the size the window was last drawn for
   Size surfaceSize_;                     // and the size of its surface then
@@ -137,7 +141,8 @@ class SdlHost : public LiveHost {
   bool inputNow_ = false;        // input came during this call of the program into the host
   bool answerDue_ = false;       // input came since the last frame: the program's answer is shown at once
   double nextInputCheck_ = 0;    // while the program runs, input is looked at by then
-  bool waited_ = false;          // SDL's event wait has read the server's events since input was last taken
+  bool waited_ = false;          // the event wait has read the server's events since input was last taken
+  double nextPump_ = 0;          // SDL reads the server's events by then
   AudioBell bell_;
   SdlKeyboard keyboard_;
   static constexpr double kNoteSeconds = 4;

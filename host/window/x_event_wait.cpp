@@ -1,0 +1,23 @@
+#include "host/window/x_event_wait.h"
+
+// Apart from the host: the X headers define names (None, Status) that clash with its own.
+#include <SDL_syswm.h>
+#include <poll.h>
+
+namespace host {
+
+std::unique_ptr<XEventWait> XEventWait::Open(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return std::unique_ptr<XEventWait>(new XEventWait(info.info.x11.display));
+}
+
+bool XEventWait::Wait(int ms) {
+  auto* display = static_cast<Display*>(display_);
+  if (XEventsQueued(display, QueuedAlready) > 0) return true;
+  pollfd connection{.fd = ConnectionNumber(display), .events = POLLIN, .revents = 0};
+  return poll(&connection, 1, ms) != 0;
+}
+
+}  // namespace host
