@@ -39,7 +39,7 @@ Rect PictureArea(Size window, Size source, bool wholeMultiples) {
 
 namespace {
 
-long Area(const Rect& r) { return long(r.width) * r.height; }
+long Cost(const Rect& r, SendCost cost) { return cost.request + (cost.row + r.width) * long(r.height); }
 
 Rect BoundingBox(const Rect& a, const Rect& b) {
   const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
@@ -51,14 +51,14 @@ Rect BoundingBox(const Rect& a, const Rect& b) {
 
 // A box may be worth joining to a rectangle it was compared with before it grew: passes go
 // on until one joins nothing.
-void JoinCheaply(std::vector<Rect>& rects, long requestCost) {
+void JoinCheaply(std::vector<Rect>& rects, SendCost cost) {
   std::erase_if(rects, [](const Rect& r) { return r.empty(); });
   for (bool joined = true; joined;) {
     joined = false;
     for (size_t i = 0; i < rects.size(); ++i)
       for (size_t j = i + 1; j < rects.size();) {
         const Rect box = BoundingBox(rects[i], rects[j]);
-        if (Area(box) > Area(rects[i]) + Area(rects[j]) + requestCost) {
+        if (Cost(box, cost) > Cost(rects[i], cost) + Cost(rects[j], cost)) {
           ++j;
           continue;
         }

@@ -38,16 +38,19 @@ Rect PictureArea(Size window, Size source, bool wholeMultiples);
 // The average of two opaque pixels, each channel rounded up.
 inline Pixel32 Blend(Pixel32 a, Pixel32 b) { return (a | b) - (((a ^ b) & 0xFEFEFEFEu) >> 1); }
 
-// What the X server spends on one more request to copy pixels, beyond copying them, as the
-// number of pixels it copies in the same time. Xvfb at 3840x2160 took about 1.4 us for each
-// shared image request and 0.52 ns for each pixel it copied (its CPU time over 100 000
-// requests of 64x16 pixels and 3000 of 1000x100): one request costs about 2700 pixels.
-inline constexpr long kRequestCostInPixels = 2700;
+// What the X server spends to show a rectangle of the shared image, in the time it takes to
+// copy one pixel: a fixed cost for each request and for each row, beside each pixel's.
+// Xvfb at 3840x2160 took about 1.0 us a request, 38 ns a row and 0.33 ns a pixel (its CPU
+// time over 100 000 requests of 1x1 and of 36x20 pixels, 10 000 of 400x100 and 3000 of
+// 1000x100): a request costs as much as about 3000 pixels, a row as 115.
+struct SendCost {
+  long request = 3000, row = 115;
+};
 
-// Joins rectangles, in place, wherever sending their bounding box instead costs no more: when
-// the box holds no more than requestCost pixels beyond those of the two. The pixels the box
-// adds are sent again as they are; empty rectangles are dropped. Allocates nothing.
-void JoinCheaply(std::vector<Rect>& rects, long requestCost = kRequestCostInPixels);
+// Joins rectangles, in place, wherever sending their bounding box instead costs no more than
+// sending the two. The pixels the box adds are sent again as they are; empty rectangles are
+// dropped. Allocates nothing.
+void JoinCheaply(std::vector<Rect>& rects, SendCost cost = {});
 
 class Scaler {
  public:

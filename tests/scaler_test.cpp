@@ -176,29 +176,32 @@ TEST(Scaler, ChangedRectanglesRedrawnAloneEqualAWholeRedraw) {
   }
 }
 
-// Rectangles are joined where their box has at most the request's cost in pixels more than
-// the two: apart when farther, joined along a row, down a column, overlapping, and in a chain
-// where the first box is what makes the last worth joining.
+// Rectangles are joined where their box costs no more to send than the two: apart when
+// farther, joined along a row, down a column, overlapping, in a chain where the first box is
+// what makes the last worth joining, and side by side where the box saves the rows' cost.
 TEST(Scaler, JoinsRectanglesWhereOneBoxCostsNoMore) {
   struct Case {
     std::vector<Rect> rects;
-    long cost;
+    host::SendCost cost;
     std::vector<Rect> joined;
   };
   const Case cases[] = {
-      {{{0, 0, 10, 10}, {20, 0, 10, 10}}, 99, {{0, 0, 10, 10}, {20, 0, 10, 10}}},  // a gap of 100 pixels
-      {{{0, 0, 10, 10}, {20, 0, 10, 10}}, 100, {{0, 0, 30, 10}}},
-      {{{5, 0, 10, 10}, {5, 12, 10, 4}}, 20, {{5, 0, 10, 16}}},
-      {{{0, 0, 10, 10}, {5, 5, 10, 10}}, 25, {{0, 0, 15, 15}}},  // a box of 225, the two 200 (the overlap twice)
-      {{{0, 0, 10, 10}, {5, 5, 10, 10}}, 24, {{0, 0, 10, 10}, {5, 5, 10, 10}}},
-      {{{0, 0, 4, 4}, {100, 0, 4, 4}, {4, 0, 4, 4}, {8, 0, 92, 4}}, 0, {{0, 0, 104, 4}}},
-      {{{0, 0, 0, 5}, {3, 3, 2, 2}, {1, 1, 4, 0}}, 1000, {{3, 3, 2, 2}}},  // the empty ones are dropped
+      {{{0, 0, 10, 10}, {20, 0, 10, 10}}, {99, 0}, {{0, 0, 10, 10}, {20, 0, 10, 10}}},  // a gap of 100 pixels
+      {{{0, 0, 10, 10}, {20, 0, 10, 10}}, {100, 0}, {{0, 0, 30, 10}}},
+      {{{5, 0, 10, 10}, {5, 12, 10, 4}}, {20, 0}, {{5, 0, 10, 16}}},
+      {{{5, 0, 10, 10}, {5, 12, 10, 4}}, {20, 1}, {{5, 0, 10, 10}, {5, 12, 10, 4}}},  // two more rows
+      {{{0, 0, 10, 10}, {5, 5, 10, 10}}, {25, 0}, {{0, 0, 15, 15}}},  // a box of 225, the two 200 (the overlap twice)
+      {{{0, 0, 10, 10}, {5, 5, 10, 10}}, {24, 0}, {{0, 0, 10, 10}, {5, 5, 10, 10}}},
+      {{{0, 0, 4, 4}, {100, 0, 4, 4}, {4, 0, 4, 4}, {8, 0, 92, 4}}, {0, 0}, {{0, 0, 104, 4}}},
+      {{{0, 0, 10, 10}, {20, 0, 10, 10}}, {50, 5}, {{0, 0, 30, 10}}},                   // 400 as one, 400 apart
+      {{{0, 0, 10, 10}, {20, 0, 10, 10}}, {50, 4}, {{0, 0, 10, 10}, {20, 0, 10, 10}}},  // 390 as one, 380 apart
+      {{{0, 0, 0, 5}, {3, 3, 2, 2}, {1, 1, 4, 0}}, {1000, 0}, {{3, 3, 2, 2}}},          // the empty ones are dropped
   };
   for (const Case& c : cases) {
     std::vector<Rect> rects = c.rects;
     host::JoinCheaply(rects, c.cost);
     EXPECT_EQ(rects, c.joined) << c.rects.size() << " rectangles, the first at " << c.rects[0].x << "," << c.rects[0].y
-                               << ", at a cost of " << c.cost;
+                               << ", at a cost of " << c.cost.request << " and " << c.cost.row << " a row";
   }
 }
 
