@@ -13,9 +13,12 @@ std::unique_ptr<XEventWait> XEventWait::Open(SDL_Window* window) {
   return std::unique_ptr<XEventWait>(new XEventWait(info.info.x11.display));
 }
 
+// As SDL's own wait does, what korvel asked of the server is sent first and what came is
+// taken in: a round trip's reply may have brought events that sit in xcb's queue, where the
+// poll below would never see them.
 bool XEventWait::Wait(int ms) {
   auto* display = static_cast<Display*>(display_);
-  if (XEventsQueued(display, QueuedAlready) > 0) return true;
+  if (XEventsQueued(display, QueuedAfterFlush) > 0) return true;
   pollfd connection{.fd = ConnectionNumber(display), .events = POLLIN, .revents = 0};
   return poll(&connection, 1, ms) != 0;
 }

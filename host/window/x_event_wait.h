@@ -13,9 +13,10 @@ class XEventWait {
   // Nothing where the window is not on X.
   static std::unique_ptr<XEventWait> Open(SDL_Window* window);
 
-  // Waits up to `ms` milliseconds for the server to send something; true when it has, or
-  // when events it sent are already read and not yet handed to SDL (a round trip of SDL's
-  // reads them along with its answer), or a signal came: SDL's turn to look.
+  // Sends what is still to be sent, then waits up to `ms` milliseconds for the server to send
+  // something; true when it has, or when events it sent are already read and not yet handed
+  // to SDL (a round trip of SDL's reads them along with its answer), or a signal came: SDL's
+  // turn to look.
   bool Wait(int ms);
 
  private:
