@@ -28,6 +28,7 @@ void MouseDriver::Hide() {
 
 MouseDriver::Answer MouseDriver::Position() const {
   if (!installed_) return {};
+  ++positionReads_;
   return {ButtonBits(), 0, int16_t(x_), int16_t(y_)};
 }
 

@@ -41,6 +41,8 @@ class MouseDriver {
   int y() const { return y_; }
   // Counts every change of what the host shows of the cursor (position, visibility).
   uint64_t cursorChanges() const { return cursorChanges_; }
+  // Counts the program's position requests, so that a host can tell when it has seen a move.
+  uint64_t positionReads() const { return positionReads_; }
 
  private:
   struct ButtonRecord {
@@ -58,6 +60,7 @@ class MouseDriver {
   int minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 479;
   std::array<ButtonRecord, kButtons> buttons_{};
   uint64_t cursorChanges_ = 0;
+  mutable uint64_t positionReads_ = 0;  // a request that only reads is still counted
 };
 
 }  // namespace pc

@@ -15,6 +15,7 @@ namespace {
 // wakes seldom, as the program runs ahead of the wall clock between its sleeps.
 constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 1000;
 constexpr double kMaxBusy = 1.0 / 60;  // a program that is behind still yields this often
+constexpr double kPressWait = 0.1;     // seconds a press behind a move waits for the program to see the move
 // How far the program runs ahead of the wall clock before it sleeps: while the screen stands
 // still, up to kStillAhead, so that a waiting page wakes about twenty times a second; once
 // it changed, up to a display frame, so that the change is painted in the frame it is due.
@@ -54,6 +55,7 @@ void WebHost::Started(pc::Pc&) {
   stopAsked_ = stopped_ = false;
   if (feed_) feed_->Start();
   input_.clear();
+  moved_.reset();
   paintedState_.Forget();
   requested_.Forget();
   answered_ = inputs_;
@@ -117,9 +119,26 @@ void WebHost::TakeInput() {
     stopped_ = true;
     throw pc::HostStop{0};
   }
-  for (const PageInput& input : input_) Apply(input);
-  if (!input_.empty()) ++inputs_;
-  input_.clear();
+  size_t taken = 0;
+  for (; taken < input_.size() && !PressWaits(input_[taken]); ++taken) Apply(input_[taken]);
+  if (taken > 0) ++inputs_;
+  input_.erase(input_.begin(), input_.begin() + ptrdiff_t(taken));
+}
+
+// A press right behind a move (a tap, a colour button) waits until the program has asked for
+// the cursor's place, or kPressWait has passed: the workbench reads the place, then the
+// presses, and a move and a press that both came between the two would pick what lies under
+// the old place.
+bool WebHost::PressWaits(const PageInput& input) {
+  if (input.kind != PageInput::Kind::Button || !input.down || !moved_) return false;
+  if (machine()->mouse.positionReads() == moved_->first && WallNow() - moved_->second < kPressWait) return true;
+  moved_.reset();
+  return false;
+}
+
+void WebHost::MoveTo(int x, int y) {
+  MoveMouse(x, y);
+  moved_.emplace(machine()->mouse.positionReads(), WallNow());
 }
 
 // Every key going down counts, its repeats too: a held key types on, as on a PC.
@@ -130,18 +149,16 @@ void WebHost::Apply(const PageInput& input) {
       break;
     case PageInput::Kind::Pointer: {
       const int width = machine()->video.width(), height = machine()->video.height();
-      MoveMouse(std::clamp(int(std::floor(input.x * width)), 0, width - 1),
-                std::clamp(int(std::floor(input.y * height)), 0, height - 1));
+      MoveTo(std::clamp(int(std::floor(input.x * width)), 0, width - 1),
+             std::clamp(int(std::floor(input.y * height)), 0, height - 1));
       break;
     }
     case PageInput::Kind::Button:
       SetButton(input.button, input.down);
       break;
-    case PageInput::Kind::Pick: {
+    case PageInput::Kind::Pick: {  // the click that follows it is queued behind it
       const PixelPoint point = SwatchPickPoint(input.button);
-      MoveMouse(point.x, point.y);
-      SetButton(0, true);
-      SetButton(0, false);
+      MoveTo(point.x, point.y);
       break;
     }
   }
@@ -207,7 +224,11 @@ void WebHost::Bell(pc::Cycles) { page::Bell(); }
 // The canvas follows the mode when the next frame is painted; nothing else depends on it.
 void WebHost::DisplayChanged(pc::Cycles, const char*) {}
 
-void WebHost::QueuePick(int entry) { Queue({.kind = PageInput::Kind::Pick, .button = entry}); }
+void WebHost::QueuePick(int entry) {
+  Queue({.kind = PageInput::Kind::Pick, .button = entry});
+  QueueButton(0, true);
+  QueueButton(0, false);
+}
 
 void WebHost::QueueKey(const DomKeyDown& key) { Queue({.kind = PageInput::Kind::Key, .key = key}); }
 

@@ -7,6 +7,8 @@
 // yields. The canvas holds a pixel for each of the display's, and the picture is scaled up to
 // it as the window scales it, even pixels at any size. A hidden page holds the machine still.
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/frame.h"
@@ -78,6 +80,8 @@ class WebHost : public LiveHost {
   void FeedDue(pc::Cycles now);
   void Queue(const PageInput& input);
   void Apply(const PageInput& input);
+  void MoveTo(int x, int y);
+  bool PressWaits(const PageInput& input);
   void YieldIfBusy(double wall);
   // Asks the page for an animation frame, in which it paints the screen as it is then.
   void RequestPaint();
@@ -105,6 +109,8 @@ class WebHost : public LiveHost {
   uint64_t inputs_ = 0;          // batches of input taken
   uint64_t answered_ = 0;        // inputs_ when a change was last painted: later batches await their answer
   double lastYield_ = 0;         // wall seconds
+  // The last move: the program's position reads then, and when (wall seconds).
+  std::optional<std::pair<uint64_t, double>> moved_;
 };
 
 }  // namespace host
