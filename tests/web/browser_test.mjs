@@ -401,10 +401,14 @@ for (const viewport of kPhones) {
     await t.test('New resistor and a two-finger tap start again; a finger that moves does nothing', async () => {
       await button('New resistor').tap();
       await waitForScreen(page, shots.workbench);
-      const yellow = await pagePoint(page, kCursorX + 2, cursorRowOf(kEntries.Yellow));
+      // Taps go where the picture is once the readout has emptied: a page scrolled to reach the
+      // button settles back as the reading's lines go.
+      await page.waitForFunction(() => document.querySelector('#readout p')?.textContent === '1st Significant Color =');
+      let yellow = await pagePoint(page, kCursorX + 2, cursorRowOf(kEntries.Yellow));
       await touch(page, [yellow], {x: 0, y: 40});
       await sleep(500);
       await waitForScreen(page, shots.workbench);
+      yellow = await pagePoint(page, kCursorX + 2, cursorRowOf(kEntries.Yellow));
       await page.touchscreen.tap(yellow.x, yellow.y);
       await waitForScreen(page, shots.picks[0]);
       await touch(page, [yellow, {x: yellow.x + 60, y: yellow.y + 60}]);
