@@ -527,12 +527,15 @@ TEST_F(ReplayCli, AnEndingSignalLeavesNoTemporaryAndEveryOutputWholeOrAsItWas) {
   ASSERT_EQ(RunShell("'" KORVEL_RANDOM_SCRIPT "' 7 20000 > script-random.txt").status, 0);
   ASSERT_EQ(RunShell("sed 's/^wait .*/&\\nshot a.png/' script-random.txt > script-shots.txt").status, 0);
   struct Output {
-    std::string args, file, waitFor;  // the run starts writing once `waitFor` is there
+    std::string args, file, busy;  // `busy`: a shell test that holds once the run is writing `file`
     bool (*whole)(const std::string&);
   };
   const Output outputs[] = {
-      {"--gif a.gif script-random.txt", "a.gif", "\\.korvel-", IsWholeGif},
-      {"script-shots.txt", "a.png", "a\\.png", IsWholePng},
+      // The movie's temporary is made before the first event; a signal that early would leave the
+      // log rightly empty, with nothing to check. Frames in it mean the run is under way.
+      {"--gif a.gif script-random.txt", "a.gif", "find . -maxdepth 1 -name '.korvel-*' -size +16k | grep -q .",
+       IsWholeGif},
+      {"script-shots.txt", "a.png", "test -e a.png", IsWholePng},
   };
   const struct {
     const char* name;
@@ -547,8 +550,8 @@ TEST_F(ReplayCli, AnEndingSignalLeavesNoTemporaryAndEveryOutputWholeOrAsItWas) {
       const std::string line =
           std::string(signal.name) == "PIPE"
               ? "{ " + kReplay + " " + output.args + "; echo $? > status.txt; } | head -c 1 > /dev/null; cat status.txt"
-              : "{ " + kReplay + " " + output.args + " > log.txt & while ! ls -a | grep -q '^" + output.waitFor +
-                    "'; do sleep 0.01; done; kill -" + signal.name + " $!; wait $!; echo $?; }";
+              : "{ " + kReplay + " " + output.args + " > log.txt & until " + output.busy +
+                    "; do sleep 0.01; done; kill -" + signal.name + " $!; wait $!; echo $?; }";
       const Result r = RunShell(line);
       EXPECT_EQ(r.out, std::to_string(signal.status) + "\n") << what << ": " << r.err;
       for (const auto& entry : fs::directory_iterator(dir_))
