@@ -7,36 +7,6 @@
 
 namespace host {
 
-std::vector<Span> LayOut(int source, int screen) {
-  std::vector<Span> spans(size_t(std::max(screen, 0)));
-  if (source <= 0) return spans;
-  if (screen < source) {
-    for (int x = 0; x < screen; ++x) spans[size_t(x)].first = spans[size_t(x)].second = uint16_t(x * source / screen);
-    return spans;
-  }
-  const int k = screen / source, extra = screen - k * source, offset = (source + extra) / 2;
-  auto start = [&](int b) { return k * b + (b * extra + offset) / source; };
-  for (int b = 0; b < source; ++b) {
-    const int begin = start(b), end = begin + k;
-    for (int x = begin; x < end; ++x) spans[size_t(x)] = {uint16_t(b), uint16_t(b)};
-    if (b + 1 < source && start(b + 1) > end) spans[size_t(end)] = {uint16_t(b), uint16_t(b + 1)};
-  }
-  return spans;
-}
-
-Rect PictureArea(Size window, Size source, bool wholeMultiples) {
-  int width = window.width, height = window.height;
-  if (width * 3 >= height * 4)
-    width = height * 4 / 3;
-  else
-    height = width * 3 / 4;
-  if (wholeMultiples) {  // a source of no size (no program running) has no multiples
-    if (source.width > 0 && width >= source.width) width -= width % source.width;
-    if (source.height > 0 && height >= source.height) height -= height % source.height;
-  }
-  return {(window.width - width) / 2, (window.height - height) / 2, width, height};
-}
-
 namespace {
 
 long Cost(const Rect& r, SendCost cost) { return cost.request + (cost.row + r.width) * long(r.height); }

@@ -13,27 +13,9 @@
 
 #include "host/frame.h"
 #include "host/geometry.h"
+#include "host/picture_map.h"
 
 namespace host {
-
-// What one screen pixel along an axis shows: source pixel `first`, or on a boundary the
-// blend of `first` and `second` = first + 1.
-struct Span {
-  uint16_t first = 0, second = 0;
-  bool operator==(const Span&) const = default;
-  bool blended() const { return first != second; }
-};
-
-// `source` pixels laid over `screen` pixels. With k = screen / source and e = screen - k x
-// source, source pixel b starts at screen pixel k x b + (b x e + (source + e) / 2) / source,
-// which puts the e blend pixels on boundaries only, evenly apart. A screen smaller than the
-// source shows the nearest source pixel.
-std::vector<Span> LayOut(int source, int screen);
-
-// Where a source is shown in a window: the largest 4:3 area that fits, centred; with
-// wholeMultiples only, the largest whole multiple of the source along each axis within that
-// area, centred, with black around it.
-Rect PictureArea(Size window, Size source, bool wholeMultiples);
 
 // The average of two opaque pixels, each channel rounded up.
 inline Pixel32 Blend(Pixel32 a, Pixel32 b) { return (a | b) - (((a ^ b) & 0xFEFEFEFEu) >> 1); }

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "host/picture_map.h"
+
 namespace host {
 
 namespace {
@@ -23,15 +25,6 @@ int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
 std::string GifError(int code) {
   const char* text = GifErrorString(code);
   return text ? text : "a write error";
-}
-
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
-
-// The columns (or rows) of the picture, first to last, that show `count` columns from
-// `first` of a screen `size` wide, when the picture is `pictureSize` wide and each of its
-// columns shows screen column column x size / pictureSize.
-std::pair<int, int> PictureSpan(int first, int count, int size, int pictureSize) {
-  return {CeilDiv(first * pictureSize, size), CeilDiv((first + count) * pictureSize, size) - 1};
 }
 
 // The entries of a frame's colours: a few hundred at most, looked up at every change of

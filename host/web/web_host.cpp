@@ -148,9 +148,8 @@ void WebHost::Apply(const PageInput& input) {
       PressKey(input.key.event);
       break;
     case PageInput::Kind::Pointer: {
-      const int width = machine()->video.width(), height = machine()->video.height();
-      MoveTo(std::clamp(int(std::floor(input.x * width)), 0, width - 1),
-             std::clamp(int(std::floor(input.y * height)), 0, height - 1));
+      const Point at = ModePixelAtFraction(input.x, input.y, {machine()->video.width(), machine()->video.height()});
+      MoveTo(at.x, at.y);
       break;
     }
     case PageInput::Kind::Button:

@@ -412,18 +412,19 @@ void SdlHost::TakeShot() {
 // at its edge.
 void SdlHost::MovePointer(int x, int y) {
   if (!machine()) return;
-  const pc::Video& video = machine()->video;
-  const Rect picture = PictureArea(size_, {video.width(), video.height()}, wholeMultiples_);
-  if (picture.width <= 0 || picture.height <= 0) return;
+  const Size mode{machine()->video.width(), machine()->video.height()};
+  const Rect picture = PictureArea(size_, mode, wholeMultiples_);
+  if (picture.empty()) return;
   // Window coordinates, which on a high-density screen are fewer than the surface's pixels
   // (never on X, where the shared image is used).
-  int pointsWide = 0, pointsHigh = 0;
-  SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
-  if (SDL_Surface* surface = shared_ ? nullptr : SDL_GetWindowSurface(window_);
-      surface && pointsWide > 0 && pointsHigh > 0)
-    x = x * surface->w / pointsWide, y = y * surface->h / pointsHigh;
-  const int px = std::clamp(x - picture.x, 0, picture.width - 1), py = std::clamp(y - picture.y, 0, picture.height - 1);
-  MoveMouse(px * video.width() / picture.width, py * video.height() / picture.height);
+  Point pixel{x, y};
+  if (SDL_Surface* surface = shared_ ? nullptr : SDL_GetWindowSurface(window_)) {
+    Size points;
+    SDL_GetWindowSize(window_, &points.width, &points.height);
+    pixel = PixelAtPoint(pixel, points, {surface->w, surface->h});
+  }
+  const Point at = ModePixelAt(pixel, picture, mode);
+  MoveMouse(at.x, at.y);
 }
 
 // The surface may be larger than the window (see SystemWindowSize): only what is on the
