@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -30,6 +29,15 @@ std::string ReadFile(const fs::path& path) {
 }
 
 using Result = testing_support::ProgramRun;
+
+// A row of the shot tests: what stands at the shot's name before the run, and what is there after.
+struct ShotCase {
+  std::string name;
+  std::string target;                          // the file name of the shot command
+  std::function<bool(const fs::path&)> make;   // what is there before; false: cannot be made here
+  std::string message;                         // on stderr; empty: none, and the shot is written
+  std::function<void(const fs::path&)> check;  // what is there after
+};
 
 class ReplayCli : public testing_support::TempFolderTest {
  protected:
@@ -53,6 +61,34 @@ class ReplayCli : public testing_support::TempFolderTest {
     for (const auto& entry : fs::recursive_directory_iterator(dir_))
       names.insert(entry.path().lexically_relative(dir_).string());
     return names;
+  }
+
+  // A fresh test folder with what the row puts at its shot's name; false, errno set, when that
+  // cannot be made here.
+  bool Prepare(const ShotCase& c) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    errno = 0;
+    return c.make(dir_);
+  }
+
+  // Runs the row's shot: korvel-replay's status and message, what the row checks, and nothing
+  // left or removed beside the shot.
+  void ExpectShot(const ShotCase& c) {
+    const auto before = Entries();
+    Write("script.txt", "wait 1s\nshot " + c.target + "\n");
+    const Result r = Run("script.txt");
+    EXPECT_EQ(r.status, c.message.empty() ? 0 : 2);
+    EXPECT_EQ(r.err, c.message.empty() ? "" : "korvel-replay: " + c.message + "\n");
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.out, "") << "a refused shot stops the script before it runs";
+    }
+    c.check(dir_);
+    auto after = Entries();
+    for (const std::string& name : {std::string("script.txt"), std::string("stderr.txt"), c.target,
+                                    std::string("sub/target.png"), std::string("made.png")})
+      if (!before.contains(name)) after.erase(name);
+    EXPECT_EQ(after, before) << "a file was left or removed beside the shot";
   }
 
   size_t FilesBesidesScripts() {
@@ -344,13 +380,6 @@ TEST_F(ReplayCli, ALongRunShowsItsProgressOnATerminalOnly) {
 // temporary file of its own; anything else is refused before the run and left as it was.
 TEST_F(ReplayCli, AShotReplacesOnlyFilesAndLeavesEverythingElseAlone) {
   const std::string longName = std::string(251, 'n') + ".png";  // 255 bytes, the longest a name can be
-  struct Case {
-    std::string name;
-    std::string target;                          // the file name of the shot command
-    std::function<bool(const fs::path&)> make;   // what is there before; false: cannot be made here
-    std::string message;                         // on stderr; empty: none, and the shot is written
-    std::function<void(const fs::path&)> check;  // what is there after
-  };
   const auto isPng = [](const fs::path& path) { return ReadFile(path).starts_with("\x89PNG\r\n\x1a\n"); };
   const auto nothing = [](const fs::path&) { return true; };
   const auto writeOld = [](const fs::path& path) {
@@ -358,7 +387,7 @@ TEST_F(ReplayCli, AShotReplacesOnlyFilesAndLeavesEverythingElseAlone) {
     fs::permissions(path, fs::perms(0640));
     return true;
   };
-  const Case cases[] = {
+  const ShotCase cases[] = {
       {"a new file", "new.png", nothing, "", [&](const fs::path& d) { EXPECT_TRUE(isPng(d / "new.png")); }},
       {"a regular file, its permissions kept", "old.png", [&](const fs::path& d) { return writeOld(d / "old.png"); },
        "",
@@ -401,10 +430,6 @@ TEST_F(ReplayCli, AShotReplacesOnlyFilesAndLeavesEverythingElseAlone) {
       {"a FIFO", "fifo.png", [](const fs::path& d) { return ::mkfifo((d / "fifo.png").c_str(), 0644) == 0; },
        "script.txt:2: fifo.png is a FIFO, not a file: left as it is",
        [](const fs::path& d) { EXPECT_TRUE(fs::is_fifo(d / "fifo.png")); }},
-      {"a character device", "null.png",
-       [](const fs::path& d) { return ::mknod((d / "null.png").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; },
-       "script.txt:2: null.png is a character device, not a file: left as it is",
-       [](const fs::path& d) { EXPECT_TRUE(fs::is_character_file(d / "null.png")); }},
       {"a link to a FIFO", "to-fifo.png",
        [](const fs::path& d) {
          fs::create_symlink("fifo", d / "to-fifo.png");
@@ -416,32 +441,27 @@ TEST_F(ReplayCli, AShotReplacesOnlyFilesAndLeavesEverythingElseAlone) {
        "script.txt:2: folder.png is a folder, not a file: left as it is",
        [](const fs::path& d) { EXPECT_TRUE(fs::is_empty(d / "folder.png")); }},
   };
-  for (const Case& c : cases) {
+  for (const ShotCase& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    errno = 0;
-    if (!c.make(dir_)) {  // a device needs root: only that row is left out, and the output says why
-      const int why = errno;
-      std::cout << "[  SKIPPED ] the row '" << c.name << "': it cannot be made here (" << std::strerror(why)
-                << (why == EPERM ? "; it needs root" : "") << ")\n";
-      continue;
-    }
-    const auto before = Entries();
-    Write("script.txt", "wait 1s\nshot " + c.target + "\n");
-    const Result r = Run("script.txt");
-    EXPECT_EQ(r.status, c.message.empty() ? 0 : 2);
-    EXPECT_EQ(r.err, c.message.empty() ? "" : "korvel-replay: " + c.message + "\n");
-    if (!c.message.empty()) {
-      EXPECT_EQ(r.out, "") << "a refused shot stops the script before it runs";
-    }
-    c.check(dir_);
-    auto after = Entries();
-    for (const std::string& name : {std::string("script.txt"), std::string("stderr.txt"), c.target,
-                                    std::string("sub/target.png"), std::string("made.png")})
-      if (!before.contains(name)) after.erase(name);
-    EXPECT_EQ(after, before) << "a file was left or removed beside the shot";
+    ASSERT_TRUE(Prepare(c)) << "cannot be made here: " << std::strerror(errno);
+    ExpectShot(c);
   }
+}
+
+// A character device can only be made by root: its row alone is skipped for other users, so
+// that the rows above count for them.
+TEST_F(ReplayCli, AShotLeavesACharacterDeviceAlone) {
+  const ShotCase device{
+      "a character device", "null.png",
+      [](const fs::path& d) { return ::mknod((d / "null.png").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; },
+      "script.txt:2: null.png is a character device, not a file: left as it is",
+      [](const fs::path& d) { EXPECT_TRUE(fs::is_character_file(d / "null.png")); }};
+  if (!Prepare(device)) {
+    const int why = errno;
+    GTEST_SKIP() << "a character device cannot be made here (" << std::strerror(why)
+                 << (why == EPERM ? "; it needs root" : "") << ")";
+  }
+  ExpectShot(device);
 }
 
 // A shot that cannot be written stops the run with the line, the file and the system's
