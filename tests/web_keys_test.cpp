@@ -29,12 +29,19 @@ TEST(DomKeys, GiveThePcKeyboardsEvents) {
       {"Escape", "Escape", {}, pc::KeyEvent{27, 1}},
       {"Backspace", "Backspace", {}, pc::KeyEvent{8, 14}},
       {"Tab", "Tab", {.shift = true}, pc::KeyEvent{0, 15}},  // Shift+Tab is an extended key
-      // The cursor block of an enhanced keyboard reports character code 224.
+      // The cursor block of an enhanced keyboard reports character code 224, each key its own
+      // scan code.
+      {"Home", "Home", {}, pc::KeyEvent{224, 71}},
       {"ArrowUp", "ArrowUp", {}, pc::KeyEvent{224, 72}},
-      {"ArrowLeft", "ArrowLeft", {.ctrl = true}, pc::KeyEvent{224, 115}},
+      {"PageUp", "PageUp", {}, pc::KeyEvent{224, 73}},
+      {"ArrowLeft", "ArrowLeft", {}, pc::KeyEvent{224, 75}},
+      {"ArrowRight", "ArrowRight", {}, pc::KeyEvent{224, 77}},
+      {"End", "End", {}, pc::KeyEvent{224, 79}},
+      {"ArrowDown", "ArrowDown", {}, pc::KeyEvent{224, 80}},
       {"PageDown", "PageDown", {}, pc::KeyEvent{224, 81}},
-      {"Delete", "Delete", {}, pc::KeyEvent{224, 83}},
       {"Insert", "Insert", {}, pc::KeyEvent{224, 82}},
+      {"Delete", "Delete", {}, pc::KeyEvent{224, 83}},
+      {"ArrowLeft", "ArrowLeft", {.ctrl = true}, pc::KeyEvent{224, 115}},
       {"F1", "F1", {}, pc::KeyEvent{0, 59}},
       {"F12", "F12", {.alt = true}, pc::KeyEvent{0, 140}},
       // Ctrl and Alt chords go by the physical key: Ctrl+Q (DC1) on a French layout's A key.

@@ -156,7 +156,7 @@ void WebHost::Apply(const PageInput& input) {
       SetButton(input.button, input.down);
       break;
     case PageInput::Kind::Pick: {  // the click that follows it is queued behind it
-      const PixelPoint point = SwatchPickPoint(input.button);
+      const PixelPoint point = SwatchPickPoint(input.entry);
       MoveTo(point.x, point.y);
       break;
     }
@@ -224,7 +224,7 @@ void WebHost::Bell(pc::Cycles) { page::Bell(); }
 void WebHost::DisplayChanged(pc::Cycles, const char*) {}
 
 void WebHost::QueuePick(int entry) {
-  Queue({.kind = PageInput::Kind::Pick, .button = entry});
+  Queue({.kind = PageInput::Kind::Pick, .entry = entry});
   QueueButton(0, true);
   QueueButton(0, false);
 }

@@ -63,9 +63,10 @@ class WebHost : public LiveHost {
  private:
   struct PageInput {
     enum class Kind { Key, Pointer, Button, Pick } kind;
-    DomKeyDown key;
+    DomKeyDown key{};
     double x = 0, y = 0;
-    int button = 0;  // or the colour list entry
+    int button = 0;  // Button: 0 left, 1 right
+    int entry = 0;   // Pick: the colour list entry, from 1
     bool down = false;
   };
 

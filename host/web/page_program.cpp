@@ -1,0 +1,99 @@
+#include "host/web/page_program.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "app/korvel.h"
+#include "host/script/script_feed.h"
+#include "host/web/dom_keys.h"
+#include "host/web/page.h"
+#include "host/web/page_contract.h"
+
+namespace host {
+
+namespace {
+
+pc::MachineConfig LiveMachine() {
+  return pc::MachineConfig{.mouseInstalled = true, .startTimeOfDay = LocalTimeOfDay()};
+}
+
+Modifiers PageModifiers(int bits) {
+  return Modifiers{.shift = (bits & contract::kShiftBit) != 0,
+                   .ctrl = (bits & contract::kCtrlBit) != 0,
+                   .alt = (bits & contract::kAltBit) != 0};
+}
+
+}  // namespace
+
+bool PageProgram::Key(const char* key, const char* code, int modifiers) {
+  const DomKeyDown down = TranslateDomKey(key, code, PageModifiers(modifiers));
+  if (down.pcKey) host_.QueueKey(down);
+  return down.pcKey;
+}
+
+void PageProgram::Pick(int entry) {
+  if (entry >= contract::kFirstColourEntry && entry <= contract::kLastColourEntry &&
+      host_.ShownScreen() == Screen::Workbench)
+    host_.QueuePick(entry);
+}
+
+void PageProgram::PlayControl(int control) {
+  switch (contract::PlayControl(control)) {
+    case contract::PlayControl::PauseOrGoOn:
+      return host_.PlayControl(PlayClock::Control::Pause);
+    case contract::PlayControl::Faster:
+      return host_.PlayControl(PlayClock::Control::Faster);
+    case contract::PlayControl::Slower:
+      return host_.PlayControl(PlayClock::Control::Slower);
+    case contract::PlayControl::Stop:
+      return host_.StopRun();
+  }
+}
+
+void PageProgram::OpenRecording(const char* name, int size) {
+  Recording recording{name, std::string(size_t(size), '\0'), {}};
+  page::CopyRecording(recording.text.data(), size);
+  try {
+    recording.machine = CheckScript(recording.text, recording.name).machine;
+  } catch (const std::runtime_error& e) {
+    page::RefuseRecording(e.what());
+    return;
+  }
+  opened_ = std::move(recording);
+  host_.StopRun();
+  page::RecordingTaken();
+}
+
+void PageProgram::Start() {
+  result_ = host_.Run(LiveMachine(), app::KorvelMain);
+  played_ = false;
+  PlayOpened();
+}
+
+void PageProgram::PlayOpened() {
+  while (std::optional<Recording> recording = std::exchange(opened_, std::nullopt)) {
+    result_ = Play(*recording);
+    played_ = true;
+  }
+  page::ShowEnd(EndLine());
+}
+
+// Plays `recording` on the machine it asks for, as korvel-replay would run it; its shots
+// write nothing, as a page has no files to write them to.
+pc::RunResult PageProgram::Play(const Recording& recording) {
+  ScriptReader reader(recording.text, recording.name);
+  ScriptFeed feed(reader, [](const pc::Video&, const std::string&) {});
+  host_.Play(&feed);
+  const pc::RunResult result = host_.Run(recording.machine.Over({}), app::KorvelMain);
+  host_.Play(nullptr);
+  return result;
+}
+
+std::string PageProgram::EndLine() const {
+  if (result_.end == pc::RunResult::End::Failed || result_.end == pc::RunResult::End::HostFailed)
+    return "KORVEL stopped with an error: " + result_.message;
+  if (!played_) return "KORVEL has ended.";
+  return host_.stopped() ? "The recording was stopped." : "The recording has ended.";
+}
+
+}  // namespace host
