@@ -44,7 +44,7 @@ done
 new_case() {
   case_dir=$(mktemp -d "$work/case.XXXX")
   mkdir -p "$case_dir/bin" "$case_dir/state" "$case_dir/root/build/default/host" "$case_dir/root/tools" \
-    "$case_dir/root/tests/window" "$case_dir/root/tests/web"
+    "$case_dir/root/tests/window" "$case_dir/root/tests/web" "$case_dir/root/tests/style"
   cp "$dev" "$case_dir/root/dev"
   echo "$1" > "$case_dir/state/uid"
   : > "$case_dir/state/apt.log"
@@ -82,6 +82,7 @@ exec /usr/bin/env -i PATH="$PATH" STUB_UID=0 "$@"'
   printf '#!/bin/bash\necho "build-web.sh $*" >> %q\n' "$case_dir/state/ran.log" > "$case_dir/root/tools/build-web.sh"
   chmod +x "$case_dir/root/build/default/host/korvel" "$case_dir/root/tools/build-web.sh"
   for test in window web; do test_script "$test" 0; done
+  printf '#!/bin/bash\necho "style checks ran: $*"\n' > "$case_dir/root/tests/style/check.sh"
 }
 
 test_script() {  # test_script window|web STATUS: the browser or window test, ending with STATUS
@@ -266,24 +267,29 @@ for window in 0 1; do
   run_dev -- test
   check "apt-get calls" "" "$(cat "$case_dir/state/apt.log")"
   outcome=$([ "$window" = 0 ] && echo passed || echo failed)
-  check "headings, each before its phase's output" "=== ./dev test 1/5: unit and replay tests ===
+  check "headings, each before its phase's output" "=== ./dev test 1/6: unit and replay tests ===
 === unit and replay tests: passed in 0s ===
-=== ./dev test 2/5: under the sanitizers ===
+=== ./dev test 2/6: the style checks (format, clang-tidy on every file, shellcheck, ESLint from the npm registry) ===
+style checks ran: . build/default --all
+=== the style checks: passed in 0s ===
+=== ./dev test 3/6: under the sanitizers ===
 === under the sanitizers: passed in 0s ===
-=== ./dev test 3/5: the window under Xvfb ===
+=== ./dev test 4/6: the window under Xvfb ===
 window test ran
 === the window under Xvfb: $outcome in 0s ===
-=== ./dev test 4/5: the window, sanitized ===
+=== ./dev test 5/6: the window, sanitized ===
 window test ran
 === the window, sanitized: $outcome in 0s ===
-=== ./dev test 5/5: the page in Chromium ===
-web test ran" "$(grep -E '^===|test ran$' "$case_dir/state/out" | sed -E 's/ in [0-9]+s ===$/ in 0s ===/' | head -n 12)"
+=== ./dev test 6/6: the page in Chromium ===
+web test ran" "$(grep -E '^===|ran(: .*)?$' "$case_dir/state/out" | sed -E 's/ in [0-9]+s ===$/ in 0s ===/' | head -n 15)"
   check "what was built and tested" "cmake --preset default
 cmake --build --preset default -j $(nproc)
-ctest --preset default
+ctest --preset default -j $(nproc)
+cmake --preset default
+cmake --build --preset default -j $(nproc)
 cmake --preset asan
 cmake --build --preset asan -j $(nproc)
-ctest --preset asan
+ctest --preset asan -j $(nproc)
 cmake --preset asan
 cmake --build --preset asan -j $(nproc) --target korvel korvel-replay korvel-window-probe" "$(cat "$case_dir/state/cmake.log")"
   if [ "$window" = 0 ]; then
@@ -295,6 +301,7 @@ cmake --build --preset asan -j $(nproc) --target korvel korvel-replay korvel-win
   fi
   check "summary" "./dev test: summary
   unit and replay tests      passed        T
+  the style checks           passed        T
   under the sanitizers       passed        T
   the window under Xvfb      $outcome        T
   the window, sanitized      $outcome        T
@@ -302,6 +309,25 @@ cmake --build --preset asan -j $(nproc) --target korvel korvel-replay korvel-win
   total                                    T
 $last" "$(summary)"
 done
+
+# Phases by their short names: those alone, in the order named; a name that is no phase's is
+# refused before anything runs.
+case_name="test, two phases by name"
+new_case 0
+for p in "${test_packages[@]}"; do set_status "$p" "install ok installed"; done
+stub node 'exit 0'
+stub npm 'exit 0'
+run_dev -- test page unit
+check "exit status" 0 "$status"
+check "headings" "=== ./dev test 1/2: the page in Chromium ===
+=== ./dev test 2/2: unit and replay tests ===" "$(grep -E '^=== \./dev test' "$case_dir/state/out")"
+check "what was built and tested" "cmake --preset default
+cmake --build --preset default -j $(nproc)
+ctest --preset default -j $(nproc)" "$(cat "$case_dir/state/cmake.log")"
+case_name="test, a phase that is none"
+run_dev -- test unit frobnicate
+check "exit status" 2 "$status"
+check "standard error" "./dev: no test phase 'frobnicate' (try './dev help')" "$(cat "$case_dir/state/err")"
 
 [ "$failures" -eq 0 ] || { echo "install_test: $failures failed checks"; exit 1; }
 echo "install_test: passed"

@@ -19,7 +19,7 @@ cd "$(dirname "$0")/../.."
 
 bash tools/build-web.sh
 [ -f build/default/CMakeCache.txt ] || cmake --preset default >/dev/null
-cmake --build --preset default --target korvel-replay korvel-scale-shot -j 8
+cmake --build --preset default --target korvel-replay korvel-scale-shot -j "${JOBS:-$(nproc)}"
 
 cd tests/web
 if ! npm ls --silent >/dev/null 2>&1; then  # any pinned package missing
