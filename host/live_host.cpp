@@ -1,14 +1,47 @@
 #include "host/live_host.h"
 
+#include <algorithm>
+
 namespace host {
 
-void LiveHost::Control(PlayClock::Control control) {
-  play_.Apply(control, WallNow());
+pc::Cycles LiveHost::Reach(pc::Cycles now) {
+  if (feed_) FeedDue(now);
+  KeepPace(now);
+  return feed_ ? std::min(now + ServiceInterval(), feed_->NextAt()) : now + ServiceInterval();
+}
+
+void LiveHost::PlayScript(Playback* feed) {
+  feed_ = feed;
+  play_ = PlayClock();
   pacer_.Restart();
 }
 
-void LiveHost::RestartPlayClock() {
-  play_ = PlayClock();
+void LiveHost::Started(pc::Pc&) {
+  if (feed_) feed_->Start();
+}
+
+void LiveHost::Ended(pc::Pc&) {
+  if (!feed_ || held_ || !HoldsAtEnd()) return;  // a hold ends the run: it is not held again
+  try {
+    Hold("the program has ended");
+  } catch (const pc::HostStop&) {
+  }
+}
+
+void LiveHost::FeedDue(pc::Cycles now) {
+  feed_->ApplyDue(now, machine()->video, [this](const Input& input) { Deliver(input); });
+  if (!feed_->Over(now)) return;
+  if (HoldsAtEnd()) Hold("the script has ended");
+  throw pc::HostStop{0};
+}
+
+void LiveHost::Hold(const std::string& why) {
+  held_ = true;
+  HoldScreen(why);
+}
+
+void LiveHost::Control(PlayClock::Control control) {
+  play_.Apply(control, WallNow());
   pacer_.Restart();
 }
 

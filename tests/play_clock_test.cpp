@@ -84,7 +84,8 @@ TEST(PlayClock, GoesOnFromWhereItStood) {
 class PacedHost : public host::LiveHost {
  public:
   double wall = 0;
-  pc::Cycles Reach(pc::Cycles now) override { return now; }
+  pc::Cycles ServiceInterval() const override { return 1; }
+  void KeepPace(pc::Cycles) override {}
   void Bell(pc::Cycles) override {}
   void DisplayChanged(pc::Cycles, const char*) override {}
   double WallNow() override { return wall; }

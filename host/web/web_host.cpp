@@ -33,13 +33,12 @@ bool WithinMessageLine(int first, int last) {
 }  // namespace
 
 void WebHost::Play(ScriptFeed* feed) {
-  feed_ = feed;
-  RestartPlayClock();
-  if (feed_) page::ShowPlayState(playClock().State());
+  PlayScript(feed);
+  if (script()) page::ShowPlayState(playClock().State());
 }
 
 void WebHost::PlayControl(PlayClock::Control control) {
-  if (!feed_) return;
+  if (!script()) return;
   Control(control);
   page::ShowPlayState(playClock().State());
   page::Wake();  // a wait for the machine time due moves with the play clock
@@ -51,9 +50,9 @@ void WebHost::StopRun() {
   page::Wake();
 }
 
-void WebHost::Started(pc::Pc&) {
+void WebHost::Started(pc::Pc& pc) {
   stopAsked_ = stopped_ = false;
-  if (feed_) feed_->Start();
+  LiveHost::Started(pc);
   input_.clear();
   moved_.reset();
   paintedState_.Forget();
@@ -67,8 +66,7 @@ void WebHost::Started(pc::Pc&) {
 void WebHost::Ended(pc::Pc&) { PaintFrame(); }
 
 // A hidden page stops the machine: the pacer then ties machine time to the wall clock afresh.
-pc::Cycles WebHost::Reach(pc::Cycles now) {
-  if (feed_) FeedDue(now);
+void WebHost::KeepPace(pc::Cycles now) {
   TakeInput();
   if (page::Hidden()) {
     RequestPaintIfChanged();  // painted once the page shows again
@@ -84,13 +82,9 @@ pc::Cycles WebHost::Reach(pc::Cycles now) {
     answered_ = inputs;
   }
   YieldIfBusy(wall);
-  return feed_ ? std::min(now + kServiceInterval, feed_->NextAt()) : now + kServiceInterval;
 }
 
-void WebHost::FeedDue(pc::Cycles now) {
-  feed_->ApplyDue(now, machine()->video, [this](const Input& input) { Deliver(input); });
-  if (feed_->Over(now)) throw pc::HostStop{0};
-}
+pc::Cycles WebHost::ServiceInterval() const { return kServiceInterval; }
 
 double WebHost::WallNow() { return page::WallSeconds(); }
 
@@ -108,7 +102,7 @@ void WebHost::YieldIfBusy(double wall) {
 
 // While a script plays, the page's input does not reach the program.
 void WebHost::Queue(const PageInput& input) {
-  if (feed_) return;
+  if (script()) return;
   input_.push_back(input);
   page::Wake();
 }

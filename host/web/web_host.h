@@ -36,7 +36,6 @@ class WebHost : public LiveHost {
   // Whether the last run ended at StopRun.
   bool stopped() const { return stopped_; }
 
-  pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;
   void DisplayChanged(pc::Cycles now, const char* what) override;
 
@@ -75,10 +74,9 @@ class WebHost : public LiveHost {
   double WallNow() override;
   void TakeInput() override;
   void Sleep(int ms) override;
+  pc::Cycles ServiceInterval() const override;
+  void KeepPace(pc::Cycles now) override;
 
-  // The played script's commands that are due by machine time `now`; at its end, the end of
-  // the run.
-  void FeedDue(pc::Cycles now);
   void Queue(const PageInput& input);
   void Apply(const PageInput& input);
   void MoveTo(int x, int y);
@@ -95,7 +93,6 @@ class WebHost : public LiveHost {
   // Scales areas_ of the composed screen onto the canvas and paints them.
   void PaintAreas();
 
-  ScriptFeed* feed_ = nullptr;  // the script played, if one is
   bool stopAsked_ = false, stopped_ = false;
   std::vector<PageInput> input_;
   ComposedScreen screen_;        // as the canvas shows it, at the mode's size

@@ -188,8 +188,7 @@ bool SdlHost::FullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WIN
 // goes straight to the program, whose answer is then shown without waiting for the wall
 // clock to catch up with its machine time. A played script that is behind its pace runs on
 // until its next frame is due, so that it keeps the speed asked of it.
-pc::Cycles SdlHost::Reach(pc::Cycles now) {
-  if (feed_) FeedDue(now);
+void SdlHost::KeepPace(pc::Cycles now) {
   double due = DueAt(now);
   inputNow_ = false;
   if (WallNow() >= nextInputCheck_) TakeInput();
@@ -202,7 +201,7 @@ pc::Cycles SdlHost::Reach(pc::Cycles now) {
         Present(wall);
         continue;
       }
-      if (feed_ && due < frameAt) break;
+      if (script() && due < frameAt) break;
       SleepUntil(wall, frameAt);
     } else if (inputNow_ || due - wall <= kRunAhead) {
       break;
@@ -210,42 +209,26 @@ pc::Cycles SdlHost::Reach(pc::Cycles now) {
       SleepUntil(wall, due);
     }
   }
-  return feed_ ? std::min(now + kServiceInterval, feed_->NextAt()) : now + kServiceInterval;
 }
 
+pc::Cycles SdlHost::ServiceInterval() const { return kServiceInterval; }
+
 void SdlHost::Play(ScriptFeed& feed, std::string name, bool exitAtEnd) {
-  feed_ = &feed;
+  PlayScript(&feed);
   playName_ = std::move(name);
   exitAtEnd_ = exitAtEnd;
   ShowPlayState(playClock().State());
 }
 
-void SdlHost::Started(pc::Pc&) {
+void SdlHost::Started(pc::Pc& pc) {
   frames_.Redraw();
-  if (feed_) feed_->Start();
-}
-
-// A program that ends before its script is held on its last screen too.
-void SdlHost::Ended(pc::Pc&) {
-  if (!feed_ || exitAtEnd_ || closed_) return;
-  try {
-    HoldUntilClosed("the program has ended");
-  } catch (const pc::HostStop&) {
-  }
-}
-
-void SdlHost::FeedDue(pc::Cycles now) {
-  feed_->ApplyDue(now, machine()->video, [this](const Input& input) { Deliver(input); });
-  if (!feed_->Over(now)) return;
-  if (!exitAtEnd_) HoldUntilClosed("the script has ended");
-  throw pc::HostStop{0};
+  LiveHost::Started(pc);
 }
 
 // Machine time stands still; the window is drawn afresh whenever it needs to be. Closing the
 // window ends the wait (HandleEvent throws pc::HostStop).
-void SdlHost::HoldUntilClosed(const std::string& what) {
-  held_ = true;
-  ShowPlayState(what);
+void SdlHost::HoldScreen(const std::string& why) {
+  ShowPlayState(why);
   while (true) {
     if (frames_.Changed(machine())) Present(WallNow());
     SleepUntil(WallNow(), std::numeric_limits<double>::infinity());
@@ -327,7 +310,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (!feed_) inputNow_ = answerDue_ = true;
+      if (!script()) inputNow_ = answerDue_ = true;
       break;
     default:
       break;
@@ -353,15 +336,15 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_TEXTINPUT:
       // The key that typed the text was counted when it went down.
-      if (!feed_)
+      if (!script())
         for (const pc::KeyEvent& typed : keyboard_.Text(event.text.text)) Type(typed);
       break;
     case SDL_MOUSEMOTION:
-      if (!feed_) MovePointer(event.motion.x, event.motion.y);
+      if (!script()) MovePointer(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (feed_) break;
+      if (script()) break;
       MovePointer(event.button.x, event.button.y);
       if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)
         SetButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
@@ -380,9 +363,9 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
     if (action.toggleFullScreen) SetFullScreen(!FullScreen());
     return;
   }
-  if (!feed_) {
+  if (!script()) {
     PressKey(action.event);
-  } else if (const auto control = PlayControlOf(key.keysym); control && !key.repeat && !held_) {
+  } else if (const auto control = PlayControlOf(key.keysym); control && !key.repeat && !held()) {
     Control(*control);
     replan_ = true;
     ShowPlayState(playClock().State());

@@ -57,15 +57,13 @@ class SdlHost : public LiveHost {
   // the window holds the last screen until it is closed, or, with `exitAtEnd`, the run ends.
   void Play(ScriptFeed& feed, std::string name, bool exitAtEnd);
   // Whether the viewer closed the window while the script still played (not in a hold).
-  bool ClosedWhilePlaying() const { return closed_ && !held_; }
+  bool ClosedWhilePlaying() const { return closed_ && !held(); }
 
-  pc::Cycles Reach(pc::Cycles now) override;
   void Bell(pc::Cycles now) override;
   void DisplayChanged(pc::Cycles now, const char* what) override;
 
  private:
-  void Started(pc::Pc&) override;
-  void Ended(pc::Pc&) override;
+  void Started(pc::Pc& pc) override;
   double WallNow() override;
   // Shows the screen as it is now (or black while no program runs).
   void Present(double wall);
@@ -74,11 +72,11 @@ class SdlHost : public LiveHost {
   // Has SDL read the window system's events into its queue.
   void PumpEvents();
 
-  // The played script's commands that are due by machine time `now`; at its end, the end
-  // of the run, or a hold.
-  void FeedDue(pc::Cycles now);
-  // Shows the last screen, `what` saying why in the title, until the window is closed.
-  void HoldUntilClosed(const std::string& what);
+  pc::Cycles ServiceInterval() const override;
+  void KeepPace(pc::Cycles now) override;
+  bool HoldsAtEnd() const override { return !exitAtEnd_ && !closed_; }
+  // Shows the last screen, `why` saying why in the title, until the window is closed.
+  void HoldScreen(const std::string& why) override;
   void ShowPlayState(const std::string& state);
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
@@ -115,10 +113,8 @@ class SdlHost : public LiveHost {
   bool Send(SDL_Surface& surface);
 
   ShotWatcher shotWatcher_;
-  ScriptFeed* feed_ = nullptr;  // the script played, if one is
   std::string playName_;
   bool exitAtEnd_ = false;
-  bool held_ = false;                 // the script or the program has ended: the controls do nothing
   bool closed_ = false;               // the window was closed: the run ends
   bool replan_ = false;               // the play clock changed: machine time is due at another wall time
   FrameSchedule frames_{1.0 / 60.0};  // one frame a display refresh, once the display's rate is known
