@@ -144,6 +144,13 @@ TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
       {"key \xe9\n", ":1: not a line of text"},
       {std::string("wait 1s\nkey a\0b\n", 16), ":2: not a line of text"},
       {"shot script.txt/a.png\n", ":1: cannot write script.txt/a.png: Not a directory"},
+      // A name that would not be seen as it is: a CR, a tab, a right-to-left override, a separator.
+      {"shot a\rb.png\n", ":1: cannot write a\\x0db.png: its name holds U+000D, a control character"},
+      {"shot a\tb.png\n", ":1: cannot write a\\x09b.png: its name holds U+0009, a control character"},
+      {"wait 1s\nshot ok\u202egnp.exe\n",
+       ":2: cannot write ok\\xe2\\x80\\xaegnp.exe: its name holds U+202E, an invisible format character"},
+      {"shot a\u2028b.png\n",
+       ":1: cannot write a\\xe2\\x80\\xa8b.png: its name holds U+2028, a line or paragraph separator"},
   };
   for (const Case& c : cases) {
     Write("script.txt", c.script);
@@ -629,15 +636,28 @@ TEST_F(ReplayCli, MessagesShowControlCharactersAndStrayBytesEscaped) {
   Write("script-name.txt",
         "wait 1s\nshot \xc2\x9b"
         "2J/a.png\n");
+  const std::string kCommands =
+      " (wait, key, keydown, keyevent, mouse, press, release, click, shot; clock and no-mouse first)";
+  Write("script-format.txt", "wait 1s\n\u202ekey x\n");
+  Write("script-key.txt", "key \u200fq\n");
+  Write("script-typed.txt", "key \\x1b\n");
+  Write("script-mark.txt", "wait 1s\n\ufeffwait 1s\n");
   const struct {
     std::string line, message;
   } cases[] = {
-      {"script-name.txt", "script-name.txt:2: cannot write \\xc2\\x9b2J/a.png: No such file or directory"},
+      {"script-name.txt",
+       "script-name.txt:2: cannot write \\xc2\\x9b2J/a.png: its name holds U+009B, a control character"},
       {"--gif \"$(printf '\\033]0;PWNED\\007/a.gif')\" script.txt",
        "cannot write \\x1b]0;PWNED\\x07/a.gif: No such file or directory"},
       {"$(printf 'missing-\\377\\033c.txt')", "cannot read missing-\\xff\\x1bc.txt: No such file or directory"},
       {"--clock \"$(printf '\\033[2J')\" script-name.txt",
        "--clock takes a time of day as HH:MM:SS.CC, not '\\x1b[2J' (try 'korvel-replay --help')"},
+      // Invisible format characters and separators, and a backslash typed, are escaped alike.
+      {"script-format.txt", "script-format.txt:2: unknown command '\\xe2\\x80\\xaekey'" + kCommands},
+      {"script-key.txt", "script-key.txt:1: unknown key name '\\xe2\\x80\\x8fq'"},
+      {"script-typed.txt", "script-typed.txt:1: unknown key name '\\x5cx1b'"},
+      {"script-mark.txt", "script-mark.txt:2: unknown command '\\xef\\xbb\\xbfwait'" + kCommands},
+      {"$(printf 'missing\\342\\200\\250.txt')", "cannot read missing\\xe2\\x80\\xa8.txt: No such file or directory"},
   };
   for (const auto& c : cases) {
     const Result r = Run(c.line);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/keys.h"
+#include "host/printable.h"
 
 namespace host {
 
@@ -282,6 +283,10 @@ ScriptCommand ScriptReader::InputCommand(const std::vector<std::string>& w, cons
     c.kind = ScriptCommand::Kind::Shot;
     c.file = Trimmed(line.substr(4));
     if (c.file.empty()) throw Fail("shot takes a file name");
+    // A name that would not show as it is in a listing (a CR, a right-to-left override) is
+    // refused rather than written.
+    if (const auto hidden = HiddenCharacter(c.file))
+      throw Fail("cannot write " + c.file + ": its name holds " + *hidden);
     if (checkShot_)
       if (const auto problem = checkShot_(c.file)) throw Fail(*problem);
   } else {
