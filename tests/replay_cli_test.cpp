@@ -213,6 +213,21 @@ TEST_F(ReplayCli, ReadsTheScriptFromStandardInputWhetherAFileOrAPipe) {
   }
 }
 
+// The run uses the very text that was checked: lines added to the script's file while it runs
+// (here once its first shot is written, during a long wait) are neither run nor refused.
+TEST_F(ReplayCli, AScriptChangedDuringTheRunChangesNothing) {
+  for (const std::string added : {"bogus line", "shot b.png"}) {
+    fs::remove(dir_ / "a.png");
+    Write("script.txt", "wait 1s\nshot a.png\nwait 30000s\nkey x\n");
+    const Result r =
+        RunShell("{ " + kReplay + " script.txt > log.txt & until test -e a.png; do sleep 0.01; done; echo '" + added +
+                 "' >> script.txt; wait $!; echo $?; }");
+    EXPECT_EQ(r.out, "0\n") << added << ": " << r.err;
+    EXPECT_EQ(r.err, "") << added;
+    EXPECT_FALSE(fs::exists(dir_ / "b.png")) << added;
+  }
+}
+
 }  // namespace
 
 namespace {

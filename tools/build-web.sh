@@ -4,17 +4,17 @@
 # server, e.g.
 #   python3 -m http.server -d build/web/site 8000    and open http://127.0.0.1:8000/
 # Needs Debian's emscripten and librsvg2-bin (rsvg-convert draws the icons), and cmake,
-# ninja-build, g++, zlib1g-dev, console-data for the font generator, which runs natively and
-# is built first in build/webnative/.
+# ninja-build, g++, zlib1g-dev, console-data for the font generator and the page's contract
+# generator, which run natively and are built first in build/webnative/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
 
 cmake -S . -B build/webnative -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DKORVEL_SDL=OFF -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=OFF >/dev/null
-cmake --build build/webnative --target korvel-fontgen -j "$JOBS"
+cmake --build build/webnative --target korvel-fontgen korvel-page-contract -j "$JOBS"
 
-cmake --preset web >/dev/null
+cmake --preset web -DKORVEL_PAGE_CONTRACT_GENERATOR="$PWD/build/webnative/host/korvel-page-contract" >/dev/null
 cmake --build --preset web -j "$JOBS"
 
 site=build/web/site

@@ -21,13 +21,17 @@ std::string TemporaryFolder() {
   return tmpdir && *tmpdir ? tmpdir : "/tmp";
 }
 
-// A file that only this process can reach: made with a unique name, then unlinked at once.
+// A file that only this process can reach, which nothing names, so that not even a kill can
+// leave it behind; where the file system makes no unnamed files, one made with a unique name
+// and unlinked at once.
 int UnnamedTemporaryFile(const std::string& keeping) {
-  std::string path = TemporaryFolder() + "/korvel-replay-XXXXXX";
-  const int fd = ::mkstemp(path.data());
+  const std::string folder = TemporaryFolder();
+  const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (unnamed >= 0) return unnamed;
+  std::string path = folder + "/korvel-replay-XXXXXX";
+  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd < 0)
-    throw std::runtime_error("cannot make a temporary file in " + TemporaryFolder() + " to keep " + keeping + ": " +
-                             Reason());
+    throw std::runtime_error("cannot make a temporary file in " + folder + " to keep " + keeping + ": " + Reason());
   ::unlink(path.c_str());
   return fd;
 }
@@ -42,9 +46,6 @@ ScriptFile::ScriptFile(const std::string& path) : name_(path == "-" ? "<stdin>" 
     if (fd_ < 0) throw std::runtime_error("cannot read " + path + ": " + Reason());
     ownsFd_ = true;
   }
-  struct stat about {};
-  if (::fstat(fd_, &about) == 0 && S_ISREG(about.st_mode) && (start_ = ::lseek(fd_, 0, SEEK_CUR)) >= 0) return;
-  start_ = 0;
   try {
     spool_ = UnnamedTemporaryFile(name_);
   } catch (...) {
@@ -85,7 +86,7 @@ void ScriptFile::Rewind() {
     if (ownsFd_) ::close(fd_);
     fd_ = spool_, ownsFd_ = true, spool_ = -1;
   }
-  if (::lseek(fd_, start_, SEEK_SET) < 0) throw std::runtime_error("cannot read " + name_ + " again: " + Reason());
+  if (::lseek(fd_, 0, SEEK_SET) < 0) throw std::runtime_error("cannot read " + name_ + " again: " + Reason());
   setg(nullptr, nullptr, nullptr);
 }
 

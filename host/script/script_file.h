@@ -1,10 +1,9 @@
 #pragma once
 // The script of korvel-replay is read twice: once to check every line before anything runs,
-// once to run it. A regular file is read again from where it started; input that cannot be
-// read twice (a pipe, a terminal) is kept, as the check reads it, in an unnamed temporary
-// file, so that neither reading holds more than a buffer of it in memory.
-#include <sys/types.h>
-
+// once to run it. The check keeps what it reads in an unnamed temporary file, and the run
+// reads that copy: the run has exactly the text that was checked, though the script's file
+// change meanwhile, and input that cannot be read twice (a pipe, a terminal) is read once.
+// Neither reading holds more than a buffer of it in memory.
 #include <array>
 #include <istream>
 #include <stdexcept>
@@ -26,7 +25,8 @@ class ScriptFile : public std::streambuf {
   // The script's name in messages: its path, or <stdin>.
   const std::string& name() const { return name_; }
 
-  // Goes back to the first byte, for the second reading. Throws std::runtime_error.
+  // Goes back to the first byte of the copy the first reading kept, for the second reading.
+  // Throws std::runtime_error.
   void Rewind();
 
  protected:
@@ -38,8 +38,7 @@ class ScriptFile : public std::streambuf {
   std::string name_;
   int fd_ = -1;
   bool ownsFd_ = false;
-  off_t start_ = 0;  // where a regular file's script starts (standard input may be part-read)
-  int spool_ = -1;   // the temporary copy of input that cannot be read twice, while it is made
+  int spool_ = -1;  // the temporary copy of what the first reading read, while it is made
   std::array<char, 1 << 16> buffer_{};
 };
 

@@ -1,11 +1,12 @@
 // The page around the program: the canvas and its size, the keys, pointer and buttons that
 // reach the PC, the bell, full screen, the offline cache, a recording opened and played, and
 // the end line. The program calls
-// into korvelPage from host/web/page.cpp; the page calls the program's korvel_* functions.
+// into korvelPage from host/web/page.cpp; the page calls the program's korvel_* functions
+// with the numbers of contract.js (kScreens, kModifiers, kPlayControls, kColourEntries), which
+// the build writes from host/web/page_contract.h and puts in front of this script.
 var korvelPage = (function () {
   'use strict';
   const kTapSlop = 12;  // CSS pixels a finger may move and still tap
-  const kScreens = {title: 1, workbench: 3};  // korvel_screen's answers that the page acts on
   const canvas = document.getElementById('screen');
   const display = document.getElementById('display');
   const context = canvas.getContext('2d', {alpha: false});
@@ -142,7 +143,7 @@ var korvelPage = (function () {
       e.preventDefault();
       return playControl(kPlayKeys[e.key]);
     }
-    const modifiers = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+    const modifiers = (e.shiftKey ? kModifiers.shift : 0) | (e.ctrlKey ? kModifiers.ctrl : 0) | (e.altKey ? kModifiers.alt : 0);
     if (key(e.key, e.code, modifiers) && goesTo === 'program') e.preventDefault();
   }
 
@@ -271,7 +272,13 @@ var korvelPage = (function () {
   // --- What the screen says ------------------------------------------------------------
 
   const readout = document.getElementById('readout');
-  const kScreenNames = ['nothing yet', 'the title', 'the start', 'the workbench', 'the farewell'];
+  const kScreenNames = {
+    [kScreens.none]: 'nothing yet',
+    [kScreens.title]: 'the title',
+    [kScreens.startUp]: 'the start',
+    [kScreens.workbench]: 'the workbench',
+    [kScreens.farewell]: 'the farewell',
+  };
 
   // The program prints a line in pieces ("Red", then " (X 100)"), and a frame may be painted
   // between them: the readout takes the words once they have held for a moment (or at the
@@ -313,7 +320,7 @@ var korvelPage = (function () {
       const button = colours.appendChild(document.createElement('button'));
       button.type = 'button';
       button.textContent = name;
-      button.dataset.entry = String(i + 1);
+      button.dataset.entry = String(kColourEntries.first + i);
       button.style.borderColor = colour;
       button.style.background = colour;
       button.style.color = legibleOn(colour);
@@ -335,7 +342,7 @@ var korvelPage = (function () {
 
   // The program's controls of the recording playing: Space pauses and goes on, + and - play
   // faster and slower; the buttons give Stop too.
-  const kPlayKeys = {' ': 0, '+': 1, '-': 2};
+  const kPlayKeys = {' ': kPlayControls.pauseOrGoOn, '+': kPlayControls.faster, '-': kPlayControls.slower};
   const playback = document.getElementById('playback');
   const playState = document.getElementById('play-state');
   const recordingProblem = document.getElementById('recording-problem');
@@ -359,7 +366,7 @@ var korvelPage = (function () {
 
   function onPlayButton(e) {
     const button = e.target.closest('button[data-play]');
-    if (button) playControl(Number(button.dataset.play));
+    if (button) playControl(kPlayControls[button.dataset.play]);
   }
 
   // A file dragged over the page may be dropped on it; the browser would otherwise open it.
@@ -511,7 +518,7 @@ var korvelPage = (function () {
       playing = running = true;
       playback.hidden = false;
       playState.textContent = `Recording ${state}`;
-      playback.querySelector('[data-play="0"]').setAttribute('aria-pressed', String(state === 'paused'));
+      playback.querySelector('[data-play="pauseOrGoOn"]').setAttribute('aria-pressed', String(state === 'paused'));
     },
     refuseRecording(message) {
       recordingProblem.textContent = message;

@@ -1,6 +1,6 @@
 #pragma once
 // The numbers that the page's scripts and the program pass each other through the korvel_*
-// functions, defined here alone: the build writes them out as contract.mjs for the page
+// functions, defined here alone: the build writes them out as contract.js for the page
 // (korvel-page-contract), so that both sides read the same table.
 #include <span>
 #include <string_view>

@@ -15,9 +15,14 @@ export default [
   },
   {
     // Put before Emscripten's own code (--pre-js): a script that shares its Module.
-    // korvelPage is called from the program's side (page.cpp).
+    // korvelPage is called from the program's side (page.cpp). The k* objects come before it,
+    // from the contract.js that the build writes (host/web/page_contract.h).
     files: ['host/web/page.js'],
-    languageOptions: {sourceType: 'script', globals: {...globals.browser, Module: 'writable'}},
+    languageOptions: {
+      sourceType: 'script',
+      globals: {...globals.browser, Module: 'writable', kScreens: 'readonly', kModifiers: 'readonly',
+                kPlayControls: 'readonly', kColourEntries: 'readonly'},
+    },
     rules: {'no-unused-vars': ['error', {caughtErrors: 'none', varsIgnorePattern: '^korvelPage$'}]},
   },
   {
