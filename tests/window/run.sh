@@ -3,17 +3,72 @@
 # (xdotool) and screen captures (ImageMagick's import), compared with korvel-replay's shots
 # of the same input.
 #
-#   tests/window/run.sh [KORVEL] [KORVEL-REPLAY] [KORVEL-WINDOW-PROBE]
+#   tests/window/run.sh [--korvel FILE] [--korvel-replay FILE] [--probe FILE] [--keep-going]
+#                       [SCENARIO...]
+#   tests/window/run.sh --list
 #
-# Defaults: the programs of build/default. Captures, shots and logs go to build/window-test
-# (KORVEL_WINDOW_OUT to change it); a failed check leaves its capture there as
-# failed-NAME.png. Exit status 0 when every run went as it should.
+# Runs the SCENARIOs named, in the order of --list (a scenario that needs another's run
+# runs after it), or all of them; stops at the first failure unless --keep-going, which runs
+# every scenario and names those that failed at the end. The programs default to those of
+# build/default. Captures, shots and logs go to build/window-test (KORVEL_WINDOW_OUT to
+# change it); a failed check leaves its capture there as failed-NAME.png. Exit status 0 when
+# every run went as it should.
 set -euo pipefail
 
+# The scenarios, in order: a name, the size of the virtual screen it runs on, the scenario
+# whose run it takes up (or -), and what it shows.
+scenarios=(
+  whole-run 1400x1100 - "the title, the mouse detection, a whole run as a new user, Alt+P"
+  no-mouse 1400x1100 - "a machine without a mouse"
+  ended-outside 1400x1100 - "the window closed, and korvel terminated"
+  no-display 1400x1100 - "no display, and a display that cannot be reached"
+  silent 1400x1100 - "a run that never beeps starts no sound system"
+  no-sound 1400x1100 - "a machine without sound beeps silently"
+  record 1400x1100 - "a run recorded and played back headless; a recording cut by a kill"
+  play 1400x1100 record "scripts and the recording played in the window"
+  closed-output 1400x1100 - "a recording with standard output closed"
+  bell 1400x1100 - "the bell's sound output, open only while it sounds"
+  full-screen 1400x1100 - "full screen and back, and a window taller than 4:3"
+  small-screen 600x400 - "a screen smaller than the picture"
+  full-hd 1920x1080 - "full screen at 1920x1080, with a window manager and without"
+  settings 1920x1080 - "the settings file: a corrupt one, a size remembered"
+)
+
+usage() { sed -n '5,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+
 root=$(cd "$(dirname "$0")/../.." && pwd)
-korvel=$(realpath "${1:-$root/build/default/host/korvel}")
-replay=$(realpath "${2:-$root/build/default/host/korvel-replay}")
-probe=$(realpath "${3:-$root/build/default/tests/window/korvel-window-probe}")
+korvel=$root/build/default/host/korvel
+replay=$root/build/default/host/korvel-replay
+probe=$root/build/default/tests/window/korvel-window-probe
+keep_going=""
+wanted=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --korvel | --korvel-replay | --probe)
+      [ $# -ge 2 ] || usage
+      case $1 in --korvel) korvel=$2 ;; --korvel-replay) replay=$2 ;; --probe) probe=$2 ;; esac
+      shift
+      ;;
+    --keep-going) keep_going=1 ;;
+    --list)
+      for ((i = 0; i < ${#scenarios[@]}; i += 4)); do
+        printf '%-14s %-10s %s%s\n' "${scenarios[i]}" "${scenarios[i + 1]}" "${scenarios[i + 3]}" \
+          "$([ "${scenarios[i + 2]}" = - ] || echo " (after ${scenarios[i + 2]})")"
+      done
+      exit 0
+      ;;
+    -*) usage ;;
+    *)
+      printf '%s\n' "${scenarios[@]}" | awk 'NR % 4 == 1' | grep -qxF -- "$1" ||
+        { echo "window test: no scenario '$1' (tests/window/run.sh --list names them)" >&2; exit 2; }
+      wanted+=("$1")
+      ;;
+  esac
+  shift
+done
+korvel=$(realpath "$korvel")
+replay=$(realpath "$replay")
+probe=$(realpath "$probe")
 out=${KORVEL_WINDOW_OUT:-$root/build/window-test}
 timeout=${KORVEL_WINDOW_TIMEOUT:-15}  # seconds that any one expected state may take to appear
 
@@ -29,6 +84,34 @@ for tool in Xvfb xdotool xwininfo xprop import convert rsvg-convert; do
 done
 rm -rf "$out"
 mkdir -p "$out" "$XDG_PICTURES_DIR"
+
+# --- waiting -------------------------------------------------------------------------------------
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# wait_until MILLISECONDS COMMAND...: runs COMMAND, every 100 ms (wait_interval_ms to change
+# it), until it succeeds; fails when MILLISECONDS pass first. COMMAND runs in this shell, so
+# what it sets stays set.
+wait_interval_ms=100
+wait_until() {
+  local deadline=$(($(now_ms) + $1))
+  shift
+  until "$@"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep "$(printf '0.%03d' "$wait_interval_ms")"
+  done
+}
+
+# holds MILLISECONDS COMMAND...: COMMAND succeeds, run every 100 ms, for that long: a state that
+# must stay (a key the program must not see, a picture that must stand still).
+holds() {
+  local deadline=$(($(now_ms) + $1))
+  shift
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    "$@" || return 1
+    sleep "$(printf '0.%03d' "$wait_interval_ms")"
+  done
+}
 
 # --- the display -----------------------------------------------------------------------------
 
@@ -51,8 +134,8 @@ start_display() {
   : >"$out/display"
   Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-  [ -s "$out/display" ] || { echo "window test: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+  display_size=$1
+  wait_until 10000 test -s "$out/display" || { echo "window test: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
   DISPLAY=":$(cat "$out/display")"
   export DISPLAY
 }
@@ -62,8 +145,13 @@ stop_display() {
   xvfb_pid=""
 }
 
-# A screen that a 2x window fits with room to spare: the window must open at scale 2.
-start_display 1400x1100
+# use_display WIDTHxHEIGHT: a virtual screen of that size, the one running if it has that size.
+display_size=""
+use_display() {
+  [ "$display_size" = "$1" ] && return 0
+  [ -z "$xvfb_pid" ] || stop_display
+  start_display "$1"
+}
 
 fail() {
   echo "window test FAILED: $*"
@@ -92,14 +180,16 @@ start() {
   "$korvel" "$@" >"$out/$run_name.log" 2>&1 &
   korvel_pid=$!
   window=""
-  for _ in $(seq $((timeout * 10))); do
-    kill -0 "$korvel_pid" 2>/dev/null || fail "$run_name: korvel ended before its window appeared ($(cat "$out/$run_name.log"); xvfb: $(cat "$out/xvfb.log"); $(display_state))"
-    window=$(xdotool search --onlyvisible --name '^KORVEL v1\.5$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "$run_name: no window titled \"KORVEL v1.5\" appeared"
+  wait_until $((timeout * 1000)) window_titled '^KORVEL v1\.5$' ||
+    fail "$run_name: no window titled \"KORVEL v1.5\" appeared"
   measure
   echo "$run_name: window $window at $geometry"
+}
+
+# window_titled PATTERN: korvel runs, and has a visible window whose title matches, into window.
+window_titled() {
+  kill -0 "$korvel_pid" 2>/dev/null || fail "$run_name: korvel ended before its window appeared ($(cat "$out/$run_name.log"); xvfb: $(cat "$out/xvfb.log"); $(display_state))"
+  window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$window" ]
 }
 
 # measure: the window's place and size on the root now, into geometry.
@@ -115,13 +205,9 @@ measure() {
 
 # measure_until GEOMETRY: waits for the window to take that place and size.
 measure_until() {
-  for _ in $(seq $((timeout * 10))); do
-    measure
-    [ "$geometry" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "$run_name: the window is at $geometry, not at $1"
+  wait_until $((timeout * 1000)) measured_at "$1" || fail "$run_name: the window is at $geometry, not at $1"
 }
+measured_at() { measure && [ "$geometry" = "$1" ]; }
 
 # expect_bars NAME: in the last capture, the window beside its 4:3 picture is black (a pixel
 # next to the picture is left out, where the picture's edge may be rounded either way).
@@ -170,38 +256,51 @@ expect_on_small_screen() {
 # expect NAME MODE CHECK...: captures the screen until the window shows what the checks of
 # korvel-window-probe want, or fails after the timeout with what differed.
 expect() {
+  local name=$1
+  wait_until $((timeout * 1000)) shows "$@" || failed_to_show "$name" "did not show $name within ${timeout}s"
+  echo "  $name: as expected"
+}
+
+# expect_stays MILLISECONDS NAME MODE CHECK...: the window shows what the checks want, and
+# goes on showing it for that long (what the program must not have been given stays out).
+expect_stays() {
+  local ms=$1 name=$2
+  shift
+  expect "$@"
+  holds "$ms" shows "$@" || failed_to_show "$name" "showed $name, then no longer within $ms ms"
+  echo "  $name: for $ms ms"
+}
+
+# shows NAME MODE CHECK...: korvel runs, and a capture of the screen passes korvel-window-probe's
+# checks; what differed is kept in report.
+report=""
+shows() {
   local name=$1 mode=$2
   shift 2
-  local capture="$out/capture.ppm" deadline=$((SECONDS + timeout)) report
-  while true; do
-    kill -0 "$korvel_pid" 2>/dev/null || fail "$run_name: korvel ended before showing $name ($(cat "$out/$run_name.log"))"
-    import -window root -depth 8 "ppm:$capture"
-    if report=$("$probe" check "$capture" "$geometry" "$mode" "$@"); then
-      echo "  $name: as expected"
-      return 0
-    fi
-    if [ $SECONDS -ge $deadline ]; then
-      convert "$capture" "$out/failed-$name.png"
-      echo "$report"
-      fail "$run_name: the window did not show $name within ${timeout}s (capture: $out/failed-$name.png)"
-    fi
-    sleep 0.1
-  done
+  kill -0 "$korvel_pid" 2>/dev/null || fail "$run_name: korvel ended before showing $name ($(cat "$out/$run_name.log"))"
+  import -window root -depth 8 "ppm:$out/capture.ppm"
+  report=$("$probe" check "$out/capture.ppm" "$geometry" "$mode" "$@")
+}
+
+# failed_to_show NAME WHAT: fails with the last capture kept as failed-NAME.png.
+failed_to_show() {
+  convert "$out/capture.ppm" "$out/failed-$1.png"
+  echo "$report"
+  fail "$run_name: the window $2 (capture: $out/failed-$1.png)"
 }
 
 # expect_end SECONDS: korvel ends within that many seconds, with exit status 0.
 expect_end() {
   local status=0
-  for _ in $(seq $(($1 * 20))); do
-    kill -0 "$korvel_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$korvel_pid" 2>/dev/null && fail "$run_name: korvel still runs $1 s after it should have ended"
+  wait_interval_ms=50 wait_until $(($1 * 1000)) korvel_ended ||
+    fail "$run_name: korvel still runs $1 s after it should have ended"
   wait "$korvel_pid" || status=$?
   korvel_pid=""
   [ "$status" -eq 0 ] || fail "$run_name: korvel ended with status $status ($(cat "$out/$run_name.log"))"
   echo "  ended with status 0"
 }
+
+korvel_ended() { ! kill -0 "$korvel_pid" 2>/dev/null; }
 
 # The window's icon is KORVEL's drawn resistor: packaging/korvel.svg drawn at 64x64, which the
 # window gives as _NET_WM_ICON, its width and height and then a number 0xAARRGGBB a pixel.
@@ -296,24 +395,26 @@ press_shot_key() {
   before=$(ls "$XDG_PICTURES_DIR" | wc -l)
   title=$(xdotool getwindowname "$window")
   key alt+p
-  for _ in $(seq $((timeout * 10))); do
-    [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$before" ] && break
-    sleep 0.1
-  done
+  wait_until $((timeout * 1000)) pictures_more_than "$before" || true
   shot_file=$(ls -t "$XDG_PICTURES_DIR"/korvel-*.png 2>/dev/null | head -n 1)
   [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$before" ] && [ -n "$shot_file" ] ||
     fail "$run_name: Alt+P wrote no screen shot into $XDG_PICTURES_DIR ($(cat "$out/$run_name.log"))"
   expect_title "${title%%: screen shot *}: screen shot $shot_file"
 }
 
+# shellcheck disable=SC2012
+pictures_more_than() { [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$1" ]; }
+
 # expect_title TEXT: the window's title becomes TEXT.
 expect_title() {
-  for _ in $(seq $((timeout * 20))); do
-    [ "$(xdotool getwindowname "$window")" = "$1" ] && { echo "  title: $1"; return 0; }
-    sleep 0.05
-  done
-  fail "$run_name: the title is \"$(xdotool getwindowname "$window")\", not \"$1\""
+  wait_interval_ms=50 wait_until $((timeout * 1000)) title_is "$1" ||
+    fail "$run_name: the title is \"$(xdotool getwindowname "$window")\", not \"$1\""
+  echo "  title: $1"
 }
+# title_is TEXT, title_matches PATTERN: the window's title is TEXT, or matches the glob PATTERN.
+title_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
+# shellcheck disable=SC2053 # the pattern is a glob on purpose
+title_matches() { [[ "$(xdotool getwindowname "$window")" == $1 ]]; }
 
 # shot_key NAME SHOT SKIP...: Alt+P writes a new indexed PNG file of the screen into the
 # pictures folder, the same as korvel-replay's SHOT but for the rows skipped.
@@ -325,163 +426,18 @@ shot_key() {
   echo "  $name: $(basename "$shot_file") as korvel-replay's shot"
 }
 
-start whole-run
-expect_opening_scale
-expect_icon
-expect title 320x200 "${title_checks[@]}"
-expect title-scaled 320x200 "${title_scaled[@]}"
-focus
-# Alt+P is the host's: the title, which any key ends, stays. The window's title names the
-# shot for a moment.
-shot_key title-shot "$shots/title.png" skip 0 7 skip 192 199
-expect_title "KORVEL v1.5"
-sleep 0.5
-expect title-after-shot 320x200 "${title_checks[@]}"
-key x
-expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
-
-# --- b. the whole run as a new user ----------------------------------------------------------------
-
-# The same program runs on.
-pointer_to 85 "${row_of[${readings[0]}]}"
-expect workbench 640x480 like "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}" \
-  text 40 22 14 "Click left button on color of first band"
-expect workbench-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
-
-# The bands and result lines of each reading, after its fourth click.
-results=(
-  "pixel 256 127 14 pixel 287 127 5 pixel 315 127 4 pixel 437 127 14 text 27 44 4 Red text 28 44 14 Gold text 29 44 3 4700\\xea text 30 44 14 \\xf1\\x205%"
-  "pixel 256 127 8 pixel 287 127 4 pixel 315 127 14 pixel 437 127 4 text 27 44 14 Gold text 29 44 3 8.199999999999999\\xea text 30 44 14 \\xf1\\x202%"
-)
-for i in "${!readings[@]}"; do
-  y=${row_of[${readings[$i]}]}
-  if [ "$i" -eq 4 ]; then
-    xdotool click 3
-    expect restart 640x480 like "$shots/restart.png" cursor 85 "${row_of[${readings[3]}]}" "${message_line[@]}" \
-      text 40 22 14 "Click left button on color of first band"
-  fi
-  pointer_to 85 "$y"
-  xdotool click 1
-  extra=()
-  if [ $((i % 4)) -eq 3 ]; then read -r -a extra <<<"${results[$((i / 4))]}"; fi
-  expect "click$i-${readings[$i]}" 640x480 like "$shots/click$i.png" cursor 85 "$y" "${message_line[@]}" "${extra[@]}"
-done
-
-key F Q
-expect farewell 640x480 like "$shots/farewell.png" skip 0 205 "${message_line[@]}" \
-  text 30 20 15 "Thanks for using KORVEL, hope you enjoyed it"
 show=(lit 1 1 638 204)  # the inside of the show's frame
-expect show-running 640x480 "${show[@]}" 50000 130152
-# Slower (a frame a tenth of a second), so that the cleared show stays nearly empty long
-# enough to be seen.
-slow_down_fully
-key C
-expect show-cleared 640x480 "${show[@]}" 0 20000
-key Q
-expect_end 3
 
-# --- a. without a mouse ------------------------------------------------------------------------------
-
-start no-mouse --no-mouse
-expect title 320x200 "${title_checks[@]}"
-focus
-key x
-expect no-mouse-message 640x480 like "$shots/no-mouse.png" \
-  text 29 1 15 "Sorry, could not find a mouse on this system. Returning to DOS..."
-expect farewell 640x480 text 30 20 15 "Thanks for using KORVEL, hope you enjoyed it"
-key q
-expect_end 3
-
-# --- c. ended from outside -----------------------------------------------------------------------------
-
-start closed
-expect title 320x200 "${title_checks[@]}"
-"$probe" close "$window"
-expect_end 1
-
-start terminated
-expect title 320x200 "${title_checks[@]}"
-kill -TERM "$korvel_pid"
-expect_end 1
-
-# --- e. a quiet start ---------------------------------------------------------------------------
-
-# Without a display: one line that says so, and exit status 2.
-status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR "$korvel" >"$out/no-display.log" 2>&1 || status=$?
-[ "$status" = 2 ] && [ "$(wc -l <"$out/no-display.log")" = 1 ] && grep -q '^korvel: no display to open a window on' "$out/no-display.log" ||
-  fail "no-display: korvel ended with status $status and said: $(cat "$out/no-display.log")"
-echo "no-display: one line, exit status 2"
-# A display named but not there: the same, naming it.
-status=0
-env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR DISPLAY=:9999 "$korvel" >"$out/unreached-display.log" 2>&1 || status=$?
-[ "$status" = 2 ] && [ "$(cat "$out/unreached-display.log")" = \
-  "korvel: no display to open a window on: DISPLAY=:9999 cannot be reached; use korvel-replay to run KORVEL without a display" ] ||
-  fail "unreached-display: korvel ended with status $status and said: $(cat "$out/unreached-display.log")"
-echo "unreached-display: named, exit status 2"
-
-# A run that never beeps, SDL free to choose its audio driver, without XDG_RUNTIME_DIR (where a
-# sound server probed at start leaves a folder in $TMPDIR): nothing of the sound system
-# starts, so no thread of SDL's runs beside the program's and $TMPDIR stays empty.
-unset SDL_AUDIODRIVER
-runtime_dir=${XDG_RUNTIME_DIR-}
-unset XDG_RUNTIME_DIR
-mkdir -p "$out/tmp"
-export TMPDIR="$out/tmp"
-start silent
-expect title 320x200 "${title_checks[@]}"
-focus
-key x
-expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
 # expect_program_thread_only: no thread beside the program's (one that is ending is given a moment).
 expect_program_thread_only() {
-  local threads
-  for _ in $(seq 20); do
-    threads=$(cat /proc/"$korvel_pid"/task/*/comm | grep -v '^korvel$' | paste -sd' ' || true)
-    [ -z "$threads" ] && return 0
-    sleep 0.1
-  done
-  fail "$run_name: threads beside the program's: $threads"
+  wait_until 2000 program_thread_only || fail "$run_name: threads beside the program's: $threads"
 }
-expect_program_thread_only
-"$probe" close "$window"
-expect_end 1
-left=$(find "$out/tmp" -mindepth 1 -maxdepth 1 -printf '%f ')
-[ -z "$left" ] || fail "silent: korvel left $left in \$TMPDIR"
-echo "  no other thread, nothing left in \$TMPDIR"
-unset TMPDIR
-[ -n "$runtime_dir" ] && export XDG_RUNTIME_DIR="$runtime_dir"
+threads=""
+program_thread_only() {
+  threads=$(cat /proc/"$korvel_pid"/task/*/comm | grep -v '^korvel$' | paste -sd' ' || true)
+  [ -z "$threads" ]
+}
 
-# A machine without sound, SDL choosing its audio driver itself: ALSA has no card (an empty
-# configuration) and no sound server answers. A click on the workbench beeps; the window
-# starts, beeps and ends without a line on standard error, and once the beep has found no
-# sound output, no thread of the sound system runs on (ALSA's looks for new devices ten times
-# a second).
-: >"$out/no-sound-card.conf"
-export ALSA_CONFIG_PATH="$out/no-sound-card.conf" PULSE_SERVER="unix:$out/no-sound-server" PIPEWIRE_REMOTE="$out/no-sound-server"
-start no-sound
-expect title 320x200 "${title_checks[@]}"
-focus
-key x
-expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
-pointer_to 85 "${row_of[${readings[0]}]}"
-expect no-sound-workbench 640x480 like "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
-xdotool click 1
-expect no-sound-click 640x480 like "$shots/click0.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
-expect_program_thread_only
-echo "  no thread beside the program's after the beep"
-"$probe" close "$window"
-expect_end 1
-[ ! -s "$out/no-sound.log" ] || fail "no-sound: korvel wrote to standard error: $(head -n 3 "$out/no-sound.log")"
-echo "  nothing on standard error"
-unset ALSA_CONFIG_PATH PULSE_SERVER PIPEWIRE_REMOTE
-export SDL_AUDIODRIVER=dummy
-
-# --- f. a run recorded, and played back headless -------------------------------------------------
-
-# A key on the title, four picks, a restart, F and S, Q, the show slowed down, Q: the recording
-# played back must give the same events, the same end, and, among its frames, the very picture
-# the window showed last.
 recorded="$out/recorded.replay"
 # to_workbench NAME ARGS...: starts korvel and goes on to the workbench, the pointer at the first pick.
 to_workbench() {
@@ -493,272 +449,434 @@ to_workbench() {
   pointer_to 85 "${row_of[${readings[0]}]}"
   expect "$run_name-workbench" 640x480 like "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
 }
-to_workbench recorded --record "$recorded"
-for i in 0 1 2 3; do
-  y=${row_of[${readings[$i]}]}
-  pointer_to 85 "$y"
+# recorded_keys N SCAN: the recording holds N key events of that scan code (two hex digits).
+recorded_keys() { [ "$(grep -ci "^keyevent .. $2\$" "$recorded")" -ge "$1" ]; }
+
+scenario_whole_run() {
+  start whole-run
+  expect_opening_scale
+  expect_icon
+  expect title 320x200 "${title_checks[@]}"
+  expect title-scaled 320x200 "${title_scaled[@]}"
+  focus
+  # Alt+P is the host's: the title, which any key ends, stays. The window's title names the
+  # shot for a moment.
+  shot_key title-shot "$shots/title.png" skip 0 7 skip 192 199
+  expect_title "KORVEL v1.5"
+  expect_stays 500 title-after-shot 320x200 "${title_checks[@]}"
+  key x
+  expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+
+  # --- b. the whole run as a new user ----------------------------------------------------------------
+
+  # The same program runs on.
+  pointer_to 85 "${row_of[${readings[0]}]}"
+  expect workbench 640x480 like "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}" \
+    text 40 22 14 "Click left button on color of first band"
+  expect workbench-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
+
+  # The bands and result lines of each reading, after its fourth click.
+  results=(
+    "pixel 256 127 14 pixel 287 127 5 pixel 315 127 4 pixel 437 127 14 text 27 44 4 Red text 28 44 14 Gold text 29 44 3 4700\\xea text 30 44 14 \\xf1\\x205%"
+    "pixel 256 127 8 pixel 287 127 4 pixel 315 127 14 pixel 437 127 4 text 27 44 14 Gold text 29 44 3 8.199999999999999\\xea text 30 44 14 \\xf1\\x202%"
+  )
+  for i in "${!readings[@]}"; do
+    y=${row_of[${readings[$i]}]}
+    if [ "$i" -eq 4 ]; then
+      xdotool click 3
+      expect restart 640x480 like "$shots/restart.png" cursor 85 "${row_of[${readings[3]}]}" "${message_line[@]}" \
+        text 40 22 14 "Click left button on color of first band"
+    fi
+    pointer_to 85 "$y"
+    xdotool click 1
+    extra=()
+    if [ $((i % 4)) -eq 3 ]; then read -r -a extra <<<"${results[$((i / 4))]}"; fi
+    expect "click$i-${readings[$i]}" 640x480 like "$shots/click$i.png" cursor 85 "$y" "${message_line[@]}" "${extra[@]}"
+  done
+
+  key F Q
+  expect farewell 640x480 like "$shots/farewell.png" skip 0 205 "${message_line[@]}" \
+    text 30 20 15 "Thanks for using KORVEL, hope you enjoyed it"
+  expect show-running 640x480 "${show[@]}" 50000 130152
+  # Slower (a frame a tenth of a second), so that the cleared show stays nearly empty long
+  # enough to be seen.
+  slow_down_fully
+  key C
+  expect show-cleared 640x480 "${show[@]}" 0 20000
+  key Q
+  expect_end 3
+}
+
+# --- a. without a mouse ------------------------------------------------------------------------------
+
+scenario_no_mouse() {
+  start no-mouse --no-mouse
+  expect title 320x200 "${title_checks[@]}"
+  focus
+  key x
+  expect no-mouse-message 640x480 like "$shots/no-mouse.png" \
+    text 29 1 15 "Sorry, could not find a mouse on this system. Returning to DOS..."
+  expect farewell 640x480 text 30 20 15 "Thanks for using KORVEL, hope you enjoyed it"
+  key q
+  expect_end 3
+}
+
+# --- c. ended from outside -----------------------------------------------------------------------------
+
+scenario_ended_outside() {
+  start closed
+  expect title 320x200 "${title_checks[@]}"
+  "$probe" close "$window"
+  expect_end 1
+
+  start terminated
+  expect title 320x200 "${title_checks[@]}"
+  kill -TERM "$korvel_pid"
+  expect_end 1
+}
+
+# --- e. a quiet start ---------------------------------------------------------------------------
+
+# Without a display: one line that says so, and exit status 2.
+scenario_no_display() {
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR "$korvel" >"$out/no-display.log" 2>&1 || status=$?
+  [ "$status" = 2 ] && [ "$(wc -l <"$out/no-display.log")" = 1 ] && grep -q '^korvel: no display to open a window on' "$out/no-display.log" ||
+    fail "no-display: korvel ended with status $status and said: $(cat "$out/no-display.log")"
+  echo "no-display: one line, exit status 2"
+  # A display named but not there: the same, naming it.
+  status=0
+  env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR DISPLAY=:9999 "$korvel" >"$out/unreached-display.log" 2>&1 || status=$?
+  [ "$status" = 2 ] && [ "$(cat "$out/unreached-display.log")" = \
+    "korvel: no display to open a window on: DISPLAY=:9999 cannot be reached; use korvel-replay to run KORVEL without a display" ] ||
+    fail "unreached-display: korvel ended with status $status and said: $(cat "$out/unreached-display.log")"
+  echo "unreached-display: named, exit status 2"
+}
+
+# A run that never beeps, SDL free to choose its audio driver, without XDG_RUNTIME_DIR (where a
+# sound server probed at start leaves a folder in $TMPDIR): nothing of the sound system
+# starts, so no thread of SDL's runs beside the program's and $TMPDIR stays empty.
+scenario_silent() {
+  unset SDL_AUDIODRIVER
+  runtime_dir=${XDG_RUNTIME_DIR-}
+  unset XDG_RUNTIME_DIR
+  mkdir -p "$out/tmp"
+  export TMPDIR="$out/tmp"
+  start silent
+  expect title 320x200 "${title_checks[@]}"
+  focus
+  key x
+  expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+  expect_program_thread_only
+  "$probe" close "$window"
+  expect_end 1
+  left=$(find "$out/tmp" -mindepth 1 -maxdepth 1 -printf '%f ')
+  [ -z "$left" ] || fail "silent: korvel left $left in \$TMPDIR"
+  echo "  no other thread, nothing left in \$TMPDIR"
+  unset TMPDIR
+  [ -n "$runtime_dir" ] && export XDG_RUNTIME_DIR="$runtime_dir"
+}
+
+# A machine without sound, SDL choosing its audio driver itself: ALSA has no card (an empty
+# configuration) and no sound server answers. A click on the workbench beeps; the window
+# starts, beeps and ends without a line on standard error, and once the beep has found no
+# sound output, no thread of the sound system runs on (ALSA's looks for new devices ten times
+# a second).
+scenario_no_sound() {
+  : >"$out/no-sound-card.conf"
+  export ALSA_CONFIG_PATH="$out/no-sound-card.conf" PULSE_SERVER="unix:$out/no-sound-server" PIPEWIRE_REMOTE="$out/no-sound-server"
+  start no-sound
+  expect title 320x200 "${title_checks[@]}"
+  focus
+  key x
+  expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+  pointer_to 85 "${row_of[${readings[0]}]}"
+  expect no-sound-workbench 640x480 like "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
   xdotool click 1
-  expect "recorded-click$i" 640x480 like "$shots/click$i.png" cursor 85 "$y" "${message_line[@]}"
-done
-xdotool click 3
-expect recorded-restart 640x480 like "$shots/restart.png" cursor 85 "${row_of[${readings[3]}]}" "${message_line[@]}"
-key F S Q
-expect recorded-farewell 640x480 like "$shots/farewell.png" skip 0 205 "${message_line[@]}"
-expect recorded-show 640x480 "${show[@]}" 50000 130152
-slow_down_fully
-sleep 1
-import -window root -depth 8 "ppm:$out/recorded-last.ppm"
-press_shot_key  # marked in the recording at the machine time it shows
-window_shot=$shot_file
-key Q
-expect_end 3
+  expect no-sound-click 640x480 like "$shots/click0.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
+  expect_program_thread_only
+  echo "  no thread beside the program's after the beep"
+  "$probe" close "$window"
+  expect_end 1
+  [ ! -s "$out/no-sound.log" ] || fail "no-sound: korvel wrote to standard error: $(head -n 3 "$out/no-sound.log")"
+  echo "  nothing on standard error"
+  unset ALSA_CONFIG_PATH PULSE_SERVER PIPEWIRE_REMOTE
+  export SDL_AUDIODRIVER=dummy
+}
 
-# The same actions as a script, for the events they give.
-scripted="$out/scripted.replay"
-{
-  printf 'wait 1s\nkey x\nwait 2.5s\n'
-  for i in 0 1 2 3; do printf 'mouse 85 %s\nclick left\nwait 300ms\n' "${row_of[${readings[$i]}]}"; done
-  printf 'click right\nwait 300ms\nkey F\nwait 100ms\nkey S\nwait 100ms\nkey Q\nwait 2s\n'
-  for _ in $(seq 20); do printf 'key S\nwait 120ms\n'; done
-  printf 'wait 1s\nkey Q\nwait 3s\n'
-} >"$scripted"
-"$replay" "$scripted" >"$out/scripted.log" || fail "korvel-replay did not run $scripted"
-status=0
-"$replay" --gif "$out/recorded.gif" "$recorded" >"$out/recorded-replay.log" 2>"$out/recorded-replay.err" || status=$?
-[ "$status" = 0 ] || fail "recorded: the playback ended with status $status ($(cat "$out/recorded-replay.err"))"
-[ "$(tail -n 1 "$out/recorded-replay.log")" = "ended 0" ] || fail "recorded: the playback ended with $(tail -n 1 "$out/recorded-replay.log")"
-events() { sed 's/^[0-9.]* //' "$1"; }
-diff <(events "$out/scripted.log") <(events "$out/recorded-replay.log") >"$out/recorded-events.diff" ||
-  fail "recorded: the playback's events differ from the scripted run's ($out/recorded-events.diff)"
-echo "  played back: ended 0, status 0, $(grep -c . "$out/recorded-replay.log") log lines, the scripted run's events"
-frames="$out/recorded-frames"
-mkdir -p "$frames"
-convert "$out/recorded.gif" -coalesce "$frames/%05d.png"
-# The frames of the last 3 seconds of machine time: the capture came about a second before Q.
-read -r -a delays <<<"$(identify -format '%T ' "$out/recorded.gif")"
-total=0
-for d in "${delays[@]}"; do total=$((total + d)); done
-matched="" start=0 candidates=0
-for i in "${!delays[@]}"; do
-  if [ $start -ge $((total - 300)) ]; then
-    candidates=$((candidates + 1))
-    frame=$(printf '%s/%05d.png' "$frames" "$i")
-    "$probe" check "$out/recorded-last.ppm" "$geometry" 640x480 like "$frame" >/dev/null && matched=$frame
-  fi
-  start=$((start + delays[i]))
-done
-[ -n "$matched" ] || fail "recorded: the window's last capture is none of the playback's $candidates frames of its last 3 seconds"
-echo "  the window's last capture is, pixel for pixel, the playback's frame $(basename "$matched" .png), one of the $candidates of its last 3 seconds"
-# The screen shot marked in the recording, taken again by the playback at the same machine time.
-[ "$(grep -c '^# shot ' "$recorded")" = 1 ] || fail "recorded: the window's screen shot is not marked once in $recorded"
-sed "s|^# shot .*|shot $out/replayed-shot.png|" "$recorded" >"$out/recorded-shot.replay"
-"$replay" "$out/recorded-shot.replay" >/dev/null || fail "recorded: the recording with its shot does not play back"
-cmp -s "$window_shot" "$out/replayed-shot.png" ||
-  fail "recorded: the window's screen shot $window_shot and the playback's shot of that moment differ"
-echo "  the window's screen shot late in the show is, byte for byte, the playback's shot at its mark"
+# --- f. a run recorded, and played back headless -------------------------------------------------
 
-# Killed: the recording plays back up to its last input.
-killed="$out/killed.replay"
-to_workbench killed --record "$killed"
-xdotool click 1
-expect killed-click0 640x480 like "$shots/click0.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
-kill -KILL "$korvel_pid"
-wait "$korvel_pid" 2>/dev/null || true
-korvel_pid=""
-[ "$(tail -c 1 "$killed" | od -An -c | tr -d ' ')" = '\n' ] || fail "killed: the recording ends in the middle of a line"
-cp "$killed" "$out/killed-then.replay"
-printf 'wait 300ms\nshot %s\n' "$shots/killed-end.png" >>"$out/killed-then.replay"
-"$replay" "$out/killed-then.replay" >"$out/killed-replay.log" || fail "killed: the cut recording does not play back"
-[ "$(tail -n 1 "$out/killed-replay.log")" = running ] || fail "killed: the playback ended with $(tail -n 1 "$out/killed-replay.log")"
-cmp -s <(convert "$shots/killed-end.png" -crop 640x460+0+0 rgb:-) <(convert "$shots/click0.png" -crop 640x460+0+0 rgb:-) ||
-  fail "killed: the playback's screen after the last input is not the first pick's"
-echo "  killed: the recording plays back to its last input, the first pick"
+# A key on the title, four picks, a restart, F and S, Q, the show slowed down, Q: the recording
+# played back must give the same events, the same end, and, among its frames, the very picture
+# the window showed last.
+scenario_record() {
+  to_workbench recorded --record "$recorded"
+  for i in 0 1 2 3; do
+    y=${row_of[${readings[$i]}]}
+    pointer_to 85 "$y"
+    xdotool click 1
+    expect "recorded-click$i" 640x480 like "$shots/click$i.png" cursor 85 "$y" "${message_line[@]}"
+  done
+  xdotool click 3
+  expect recorded-restart 640x480 like "$shots/restart.png" cursor 85 "${row_of[${readings[3]}]}" "${message_line[@]}"
+  key F S Q
+  expect recorded-farewell 640x480 like "$shots/farewell.png" skip 0 205 "${message_line[@]}"
+  expect recorded-show 640x480 "${show[@]}" 50000 130152
+  slow_down_fully
+  # Every S has reached the program once the recording holds its key event (with F S Q's, 21).
+  wait_until $((timeout * 1000)) recorded_keys 21 1f || fail "recorded: not every S reached the program ($recorded)"
+  import -window root -depth 8 "ppm:$out/recorded-last.ppm"
+  press_shot_key  # marked in the recording at the machine time it shows
+  window_shot=$shot_file
+  echo "$window_shot" >"$out/recorded-window-shot"  # for the play scenario
+  key Q
+  expect_end 3
+
+  # The same actions as a script, for the events they give.
+  scripted="$out/scripted.replay"
+  {
+    printf 'wait 1s\nkey x\nwait 2.5s\n'
+    for i in 0 1 2 3; do printf 'mouse 85 %s\nclick left\nwait 300ms\n' "${row_of[${readings[$i]}]}"; done
+    printf 'click right\nwait 300ms\nkey F\nwait 100ms\nkey S\nwait 100ms\nkey Q\nwait 2s\n'
+    for _ in $(seq 20); do printf 'key S\nwait 120ms\n'; done
+    printf 'wait 1s\nkey Q\nwait 3s\n'
+  } >"$scripted"
+  "$replay" "$scripted" >"$out/scripted.log" || fail "korvel-replay did not run $scripted"
+  status=0
+  "$replay" --gif "$out/recorded.gif" "$recorded" >"$out/recorded-replay.log" 2>"$out/recorded-replay.err" || status=$?
+  [ "$status" = 0 ] || fail "recorded: the playback ended with status $status ($(cat "$out/recorded-replay.err"))"
+  [ "$(tail -n 1 "$out/recorded-replay.log")" = "ended 0" ] || fail "recorded: the playback ended with $(tail -n 1 "$out/recorded-replay.log")"
+  events() { sed 's/^[0-9.]* //' "$1"; }
+  diff <(events "$out/scripted.log") <(events "$out/recorded-replay.log") >"$out/recorded-events.diff" ||
+    fail "recorded: the playback's events differ from the scripted run's ($out/recorded-events.diff)"
+  echo "  played back: ended 0, status 0, $(grep -c . "$out/recorded-replay.log") log lines, the scripted run's events"
+  frames="$out/recorded-frames"
+  mkdir -p "$frames"
+  convert "$out/recorded.gif" -coalesce "$frames/%05d.png"
+  # The frames of the last 3 seconds of machine time: the capture came about a second before Q.
+  read -r -a delays <<<"$(identify -format '%T ' "$out/recorded.gif")"
+  total=0
+  for d in "${delays[@]}"; do total=$((total + d)); done
+  matched="" start=0 candidates=0
+  for i in "${!delays[@]}"; do
+    if [ $start -ge $((total - 300)) ]; then
+      candidates=$((candidates + 1))
+      frame=$(printf '%s/%05d.png' "$frames" "$i")
+      "$probe" check "$out/recorded-last.ppm" "$geometry" 640x480 like "$frame" >/dev/null && matched=$frame
+    fi
+    start=$((start + delays[i]))
+  done
+  [ -n "$matched" ] || fail "recorded: the window's last capture is none of the playback's $candidates frames of its last 3 seconds"
+  echo "  the window's last capture is, pixel for pixel, the playback's frame $(basename "$matched" .png), one of the $candidates of its last 3 seconds"
+  # The screen shot marked in the recording, taken again by the playback at the same machine time.
+  [ "$(grep -c '^# shot ' "$recorded")" = 1 ] || fail "recorded: the window's screen shot is not marked once in $recorded"
+  sed "s|^# shot .*|shot $out/replayed-shot.png|" "$recorded" >"$out/recorded-shot.replay"
+  "$replay" "$out/recorded-shot.replay" >/dev/null || fail "recorded: the recording with its shot does not play back"
+  cmp -s "$window_shot" "$out/replayed-shot.png" ||
+    fail "recorded: the window's screen shot $window_shot and the playback's shot of that moment differ"
+  echo "  the window's screen shot late in the show is, byte for byte, the playback's shot at its mark"
+
+  # Killed: the recording plays back up to its last input.
+  killed="$out/killed.replay"
+  to_workbench killed --record "$killed"
+  xdotool click 1
+  expect killed-click0 640x480 like "$shots/click0.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
+  kill -KILL "$korvel_pid"
+  wait "$korvel_pid" 2>/dev/null || true
+  korvel_pid=""
+  [ "$(tail -c 1 "$killed" | od -An -c | tr -d ' ')" = '\n' ] || fail "killed: the recording ends in the middle of a line"
+  cp "$killed" "$out/killed-then.replay"
+  printf 'wait 300ms\nshot %s\n' "$shots/killed-end.png" >>"$out/killed-then.replay"
+  "$replay" "$out/killed-then.replay" >"$out/killed-replay.log" || fail "killed: the cut recording does not play back"
+  [ "$(tail -n 1 "$out/killed-replay.log")" = running ] || fail "killed: the playback ended with $(tail -n 1 "$out/killed-replay.log")"
+  cmp -s <(convert "$shots/killed-end.png" -crop 640x460+0+0 rgb:-) <(convert "$shots/click0.png" -crop 640x460+0+0 rgb:-) ||
+    fail "killed: the playback's screen after the last input is not the first pick's"
+  echo "  killed: the recording plays back to its last input, the first pick"
+}
 
 # --- g. a script played in the window -----------------------------------------------------------
 
 # start_play NAME ARGS...: starts korvel --play ARGS and waits for its window, whose title
 # names the script and how it plays; sets play_started to the time it appeared.
-start_play() {
-  run_name=$1
-  shift
-  rm -rf "$XDG_CONFIG_HOME"
-  "$korvel" "$@" >"$out/$run_name.log" 2>&1 &
-  korvel_pid=$!
-  window=""
-  for _ in $(seq $((timeout * 100))); do
-    kill -0 "$korvel_pid" 2>/dev/null || fail "$run_name: korvel ended before its window appeared ($(cat "$out/$run_name.log"))"
-    window=$(xdotool search --onlyvisible --name '^KORVEL v1\.5 - ' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.01
-  done
-  [ -n "$window" ] || fail "$run_name: no window titled \"KORVEL v1.5 - ...\" appeared"
-  play_started=$(date +%s%N)
-  measure
-}
-# expect_play_end NAME MIN MAX: korvel ends with status 0 between MIN and MAX milliseconds
-# after its window appeared (the machine starts a little before the window shows).
-expect_play_end() {
-  local status=0 took
-  wait "$korvel_pid" || status=$?
+scenario_play() {
+  window_shot=$(cat "$out/recorded-window-shot")  # the record scenario's screen shot
+  start_play() {
+    run_name=$1
+    shift
+    rm -rf "$XDG_CONFIG_HOME"
+    "$korvel" "$@" >"$out/$run_name.log" 2>&1 &
+    korvel_pid=$!
+    window=""
+    wait_interval_ms=10 wait_until $((timeout * 1000)) window_titled '^KORVEL v1\.5 - ' ||
+      fail "$run_name: no window titled \"KORVEL v1.5 - ...\" appeared"
+    play_started=$(date +%s%N)
+    measure
+  }
+  # expect_play_end NAME MIN MAX: korvel ends with status 0 between MIN and MAX milliseconds
+  # after its window appeared (the machine starts a little before the window shows).
+  expect_play_end() {
+    local status=0 took
+    wait "$korvel_pid" || status=$?
+    took=$((($(date +%s%N) - play_started) / 1000000))
+    korvel_pid=""
+    [ "$status" -eq 0 ] || fail "$run_name: korvel ended with status $status ($(cat "$out/$run_name.log"))"
+    [ "$took" -ge "$2" ] && [ "$took" -le "$3" ] || fail "$run_name: the play took $took ms, not $2 to $3"
+    echo "  ended with status 0 after $took ms"
+  }
+  # same_shots DIR-A DIR-B: the same PNG files, byte for byte.
+  same_shots() {
+    local n=0 f
+    for f in "$1"/*.png; do
+      cmp -s "$f" "$2/$(basename "$f")" || fail "$run_name: the shot $(basename "$f") differs from korvel-replay's"
+      n=$((n + 1))
+    done
+    [ "$n" -gt 0 ] || fail "$run_name: no shots in $1"
+    echo "  $n shots, byte for byte korvel-replay's"
+  }
+
+  # The README's reading, with a shot after every wait: korvel-replay's shots and the window's,
+  # written into folders of their own.
+  played="$out/played"
+  mkdir -p "$played/replay"
+  awk -v dir="$played/replay" '{ print } /^wait/ { printf "shot %s/%02d.png\n", dir, ++n }' "$root/docs/reading.replay" \
+    >"$played/reading.replay"
+  "$replay" "$played/reading.replay" >"$played/replay.log" || fail "korvel-replay did not run $played/reading.replay"
+  reading_ms=8600  # the script's waits
+  # play_reading NAME SPEED-NOTE ARGS...: the window plays the reading into $played/NAME.
+  play_reading() {
+    local name=$1
+    shift
+    mkdir -p "$played/$name"
+    sed "s|$played/replay/|$played/$name/|" "$played/reading.replay" >"$played/$name.replay"
+    start_play "$name" "$@" "$played/$name.replay"
+  }
+
+  # At real speed: the shots of korvel-replay, and the script's length in wall time.
+  play_reading real-speed --play-and-exit --play
+  expect_title "KORVEL v1.5 - real-speed.replay, playing at 1x"
+  expect_play_end real-speed $((reading_ms - 300)) $((reading_ms + 1500))
+  same_shots "$played/replay" "$played/real-speed"
+
+  # At 4x (+ twice): a quarter of the wall time, the same shots.
+  play_reading four-times --play-and-exit --play
+  focus
+  key plus plus
+  expect_title "KORVEL v1.5 - four-times.replay, playing at 4x"
+  expect_play_end four-times $((reading_ms / 4 - 300)) $((reading_ms / 4 + 1200))
+  same_shots "$played/replay" "$played/four-times"
+
+  # Paused on the title, whose first and last lines pulse: two screen shots a second apart are
+  # the same, byte for byte. Played on, the script's shots are still korvel-replay's, the run
+  # a second longer; at the end the window stays, says so, and closes with status 0.
+  play_reading paused --play
+  focus
+  expect paused-title 320x200 "${title_checks[@]}"
+  key space
+  expect_title "KORVEL v1.5 - paused.replay, paused"
+  press_shot_key
+  paused_shot=$shot_file
+  sleep 1  # the time the screen must stand still over, not a wait for a state
+  press_shot_key
+  cmp -s "$paused_shot" "$shot_file" || fail "paused: the screen changed while paused ($paused_shot, $shot_file)"
+  echo "  two screen shots a second apart while paused: the same"
+  key space
+  expect_title "KORVEL v1.5 - paused.replay, playing at 1x"
+  expect_title "KORVEL v1.5 - paused.replay, the script has ended"
   took=$((($(date +%s%N) - play_started) / 1000000))
-  korvel_pid=""
-  [ "$status" -eq 0 ] || fail "$run_name: korvel ended with status $status ($(cat "$out/$run_name.log"))"
-  [ "$took" -ge "$2" ] && [ "$took" -le "$3" ] || fail "$run_name: the play took $took ms, not $2 to $3"
-  echo "  ended with status 0 after $took ms"
-}
-# same_shots DIR-A DIR-B: the same PNG files, byte for byte.
-same_shots() {
-  local n=0 f
-  for f in "$1"/*.png; do
-    cmp -s "$f" "$2/$(basename "$f")" || fail "$run_name: the shot $(basename "$f") differs from korvel-replay's"
-    n=$((n + 1))
+  [ "$took" -ge $((reading_ms + 700)) ] || fail "paused: the script ended after $took ms, before its length and the pause"
+  echo "  ended after $took ms: the script's $reading_ms ms and the pause"
+  same_shots "$played/replay" "$played/paused"
+  "$probe" close "$window"
+  expect_end 2
+
+  # The user's keys and clicks do not reach the program: run to its end (End), the same shots.
+  play_reading untouched --play-and-exit --play
+  focus
+  key x q Return
+  pointer_to 85 "${row_of[Red]}"
+  xdotool click 1 click 3
+  key End
+  expect_play_end untouched 0 $((reading_ms / 2))
+  same_shots "$played/replay" "$played/untouched"
+
+  # The recording of f., run to its end: the shot at its mark is, byte for byte, the window's
+  # screen shot then, and the program ends as it did. Cut at its mark, the window held at its
+  # end shows that screen shot's picture.
+  sed "s|^# shot .*|shot $played/recorded-shot.png|" "$recorded" >"$played/recorded.replay"
+  start_play recorded-played --play "$played/recorded.replay"
+  focus
+  key End
+  expect_title "KORVEL v1.5 - recorded.replay, the program has ended"
+  cmp -s "$window_shot" "$played/recorded-shot.png" ||
+    fail "recorded-played: the shot at the mark differs from the window's screen shot $window_shot"
+  echo "  the shot at the recording's mark is the window's screen shot"
+  "$probe" close "$window"
+  expect_end 2
+  sed "/^# shot /q" "$recorded" >"$played/recorded-cut.replay"
+  start_play recorded-cut --play "$played/recorded-cut.replay"
+  focus
+  key End
+  expect_title "KORVEL v1.5 - recorded-cut.replay, the script has ended"
+  expect recorded-cut-last 640x480 like "$window_shot"
+  "$probe" close "$window"
+  expect_end 2
+
+  # Closed while it plays, the run ends as any closed window does: status 0, and the lines left
+  # are not reported as never reached. Paused, a screen shot's note leaves the title on time all the same.
+  printf 'wait 1s\nwait 60s\nshot %s\n' "$played/late.png" >"$played/closed.replay"
+  start_play closed-mid-play --play "$played/closed.replay"
+  focus
+  key space
+  expect_title "KORVEL v1.5 - closed.replay, paused"
+  key alt+p
+  wait_interval_ms=50 wait_until $((timeout * 1000)) title_matches "*: screen shot *" ||
+    fail "closed-mid-play: no screen shot note in the title \"$(xdotool getwindowname "$window")\""
+  expect_title "KORVEL v1.5 - closed.replay, paused"
+  "$probe" close "$window"
+  expect_end 2
+  grep -q "before this line" "$out/closed-mid-play.log" &&
+    fail "closed-mid-play: korvel said \"$(cat "$out/closed-mid-play.log")\""
+  echo "  closed while playing: status 0, no lines called unreached"
+
+  # A bad script, or one whose shot would be written over it: korvel-replay's message, status 2,
+  # no window, and the script as it was. --record with --play: refused.
+  printf 'wait 1s\nkey NoSuchKey\n' >"$played/bad.replay"
+  printf 'wait 1s\nshot %s\n' "$played/own-shot.replay" >"$played/own-shot.replay"
+  for bad in bad own-shot; do
+    status=0
+    before=$(cat "$played/$bad.replay")
+    "$korvel" --play "$played/$bad.replay" >"$out/$bad-play.log" 2>&1 || status=$?
+    replay_message=$("$replay" "$played/$bad.replay" 2>&1 >/dev/null || true)
+    [ "$status" = 2 ] && [ "$(cat "$out/$bad-play.log")" = "${replay_message/korvel-replay:/korvel:}" ] &&
+      [ "$(cat "$played/$bad.replay")" = "$before" ] ||
+      fail "$bad-play: status $status, \"$(cat "$out/$bad-play.log")\" (korvel-replay: \"$replay_message\")"
+    echo "  $bad script: status 2, \"$(cat "$out/$bad-play.log")\""
   done
-  [ "$n" -gt 0 ] || fail "$run_name: no shots in $1"
-  echo "  $n shots, byte for byte korvel-replay's"
-}
-
-# The README's reading, with a shot after every wait: korvel-replay's shots and the window's,
-# written into folders of their own.
-played="$out/played"
-mkdir -p "$played/replay"
-awk -v dir="$played/replay" '{ print } /^wait/ { printf "shot %s/%02d.png\n", dir, ++n }' "$root/docs/reading.replay" \
-  >"$played/reading.replay"
-"$replay" "$played/reading.replay" >"$played/replay.log" || fail "korvel-replay did not run $played/reading.replay"
-reading_ms=8600  # the script's waits
-# play_reading NAME SPEED-NOTE ARGS...: the window plays the reading into $played/NAME.
-play_reading() {
-  local name=$1
-  shift
-  mkdir -p "$played/$name"
-  sed "s|$played/replay/|$played/$name/|" "$played/reading.replay" >"$played/$name.replay"
-  start_play "$name" "$@" "$played/$name.replay"
-}
-
-# At real speed: the shots of korvel-replay, and the script's length in wall time.
-play_reading real-speed --play-and-exit --play
-expect_title "KORVEL v1.5 - real-speed.replay, playing at 1x"
-expect_play_end real-speed $((reading_ms - 300)) $((reading_ms + 1500))
-same_shots "$played/replay" "$played/real-speed"
-
-# At 4x (+ twice): a quarter of the wall time, the same shots.
-play_reading four-times --play-and-exit --play
-focus
-key plus plus
-expect_title "KORVEL v1.5 - four-times.replay, playing at 4x"
-expect_play_end four-times $((reading_ms / 4 - 300)) $((reading_ms / 4 + 1200))
-same_shots "$played/replay" "$played/four-times"
-
-# Paused on the title, whose first and last lines pulse: two screen shots a second apart are
-# the same, byte for byte. Played on, the script's shots are still korvel-replay's, the run
-# a second longer; at the end the window stays, says so, and closes with status 0.
-play_reading paused --play
-focus
-sleep 0.5
-key space
-expect_title "KORVEL v1.5 - paused.replay, paused"
-press_shot_key
-paused_shot=$shot_file
-sleep 1
-press_shot_key
-cmp -s "$paused_shot" "$shot_file" || fail "paused: the screen changed while paused ($paused_shot, $shot_file)"
-echo "  two screen shots a second apart while paused: the same"
-key space
-expect_title "KORVEL v1.5 - paused.replay, playing at 1x"
-expect_title "KORVEL v1.5 - paused.replay, the script has ended"
-took=$((($(date +%s%N) - play_started) / 1000000))
-[ "$took" -ge $((reading_ms + 700)) ] || fail "paused: the script ended after $took ms, before its length and the pause"
-echo "  ended after $took ms: the script's $reading_ms ms and the pause"
-same_shots "$played/replay" "$played/paused"
-"$probe" close "$window"
-expect_end 2
-
-# The user's keys and clicks do not reach the program: run to its end (End), the same shots.
-play_reading untouched --play-and-exit --play
-focus
-key x q Return
-pointer_to 85 "${row_of[Red]}"
-xdotool click 1 click 3
-key End
-expect_play_end untouched 0 $((reading_ms / 2))
-same_shots "$played/replay" "$played/untouched"
-
-# The recording of f., run to its end: the shot at its mark is, byte for byte, the window's
-# screen shot then, and the program ends as it did. Cut at its mark, the window held at its
-# end shows that screen shot's picture.
-sed "s|^# shot .*|shot $played/recorded-shot.png|" "$recorded" >"$played/recorded.replay"
-start_play recorded-played --play "$played/recorded.replay"
-focus
-key End
-expect_title "KORVEL v1.5 - recorded.replay, the program has ended"
-cmp -s "$window_shot" "$played/recorded-shot.png" ||
-  fail "recorded-played: the shot at the mark differs from the window's screen shot $window_shot"
-echo "  the shot at the recording's mark is the window's screen shot"
-"$probe" close "$window"
-expect_end 2
-sed "/^# shot /q" "$recorded" >"$played/recorded-cut.replay"
-start_play recorded-cut --play "$played/recorded-cut.replay"
-focus
-key End
-expect_title "KORVEL v1.5 - recorded-cut.replay, the script has ended"
-expect recorded-cut-last 640x480 like "$window_shot"
-"$probe" close "$window"
-expect_end 2
-
-# Closed while it plays, the run ends as any closed window does: status 0, and the lines left
-# are not reported as never reached. Paused, a screen shot's note leaves the title on time all the same.
-printf 'wait 1s\nwait 60s\nshot %s\n' "$played/late.png" >"$played/closed.replay"
-start_play closed-mid-play --play "$played/closed.replay"
-focus
-key space
-expect_title "KORVEL v1.5 - closed.replay, paused"
-key alt+p
-sleep 0.5
-case $(xdotool getwindowname "$window") in
-  *": screen shot "*) ;;
-  *) fail "closed-mid-play: no screen shot note in the title \"$(xdotool getwindowname "$window")\"" ;;
-esac
-expect_title "KORVEL v1.5 - closed.replay, paused"
-"$probe" close "$window"
-expect_end 2
-grep -q "before this line" "$out/closed-mid-play.log" &&
-  fail "closed-mid-play: korvel said \"$(cat "$out/closed-mid-play.log")\""
-echo "  closed while playing: status 0, no lines called unreached"
-
-# A bad script, or one whose shot would be written over it: korvel-replay's message, status 2,
-# no window, and the script as it was. --record with --play: refused.
-printf 'wait 1s\nkey NoSuchKey\n' >"$played/bad.replay"
-printf 'wait 1s\nshot %s\n' "$played/own-shot.replay" >"$played/own-shot.replay"
-for bad in bad own-shot; do
   status=0
-  before=$(cat "$played/$bad.replay")
-  "$korvel" --play "$played/$bad.replay" >"$out/$bad-play.log" 2>&1 || status=$?
-  replay_message=$("$replay" "$played/$bad.replay" 2>&1 >/dev/null || true)
-  [ "$status" = 2 ] && [ "$(cat "$out/$bad-play.log")" = "${replay_message/korvel-replay:/korvel:}" ] &&
-    [ "$(cat "$played/$bad.replay")" = "$before" ] ||
-    fail "$bad-play: status $status, \"$(cat "$out/$bad-play.log")\" (korvel-replay: \"$replay_message\")"
-  echo "  $bad script: status 2, \"$(cat "$out/$bad-play.log")\""
-done
-status=0
-"$korvel" --record "$played/never.replay" --play "$played/reading.replay" >"$out/record-play.log" 2>&1 || status=$?
-[ "$status" = 2 ] && [ ! -e "$played/never.replay" ] ||
-  fail "record-play: --record with --play gave status $status ($(cat "$out/record-play.log"))"
-echo "  --record with --play: refused, status 2"
+  "$korvel" --record "$played/never.replay" --play "$played/reading.replay" >"$out/record-play.log" 2>&1 || status=$?
+  [ "$status" = 2 ] && [ ! -e "$played/never.replay" ] ||
+    fail "record-play: --record with --play gave status $status ($(cat "$out/record-play.log"))"
+  echo "  --record with --play: refused, status 2"
+}
 
 # Started with standard output closed: the recording, opened first, must not take its place,
 # or the screen shot's message would go into it and it would no longer play back.
-printf '#!/bin/sh\nexec "%s" "$@" >&-\n' "$korvel" >"$out/closed-output.sh"
-chmod +x "$out/closed-output.sh"
-korvel_itself=$korvel
-korvel=$out/closed-output.sh
-start closed-output --record "$out/closed-output.replay"
-korvel=$korvel_itself
-expect title 320x200 "${title_checks[@]}"
-focus
-press_shot_key
-kill -TERM "$korvel_pid"
-expect_end 1
-"$replay" "$out/closed-output.replay" >"$out/closed-output-replay.log" 2>&1 ||
-  fail "closed-output: the recording does not play back: $(cat "$out/closed-output-replay.log")"
-echo "  standard output closed: the recording plays back"
+scenario_closed_output() {
+  printf '#!/bin/sh\nexec "%s" "$@" >&-\n' "$korvel" >"$out/closed-output.sh"
+  chmod +x "$out/closed-output.sh"
+  korvel_itself=$korvel
+  korvel=$out/closed-output.sh
+  start closed-output --record "$out/closed-output.replay"
+  korvel=$korvel_itself
+  expect title 320x200 "${title_checks[@]}"
+  focus
+  press_shot_key
+  kill -TERM "$korvel_pid"
+  expect_end 1
+  "$replay" "$out/closed-output.replay" >"$out/closed-output-replay.log" 2>&1 ||
+    fail "closed-output: the recording does not play back: $(cat "$out/closed-output-replay.log")"
+  echo "  standard output closed: the recording plays back"
+}
 
 # --- the bell's sound output ----------------------------------------------------------------------
 
@@ -769,159 +887,217 @@ echo "  standard output closed: the recording plays back"
 # closed again, the file holds the whole tone (850 Hz, a square wave of level 6000, a quarter
 # of a second at 48000 samples a second), after any silence the output played while it opened,
 # and nothing but silence after it.
-output_open() { cat /proc/"$korvel_pid"/task/*/comm 2>/dev/null | grep -q '^SDLAudio'; }
-expect_output_closed() {
-  for _ in $(seq $((timeout * 10))); do
-    output_open || { echo "  $1: the sound output closed"; return 0; }
-    sleep 0.1
-  done
-  fail "$run_name: the sound output is still open ${timeout}s after $1"
+scenario_bell() {
+  output_open() { cat /proc/"$korvel_pid"/task/*/comm 2>/dev/null | grep -q '^SDLAudio'; }
+  expect_output_closed() {
+    wait_until $((timeout * 1000)) output_closed || fail "$run_name: the sound output is still open ${timeout}s after $1"
+    echo "  $1: the sound output closed"
+  }
+  # shellcheck disable=SC2317 # called through wait_until
+  output_closed() { ! output_open; }
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/bell.raw"
+  to_workbench bell
+  ! output_open || fail "bell: a sound output is open before the first beep"
+  xdotool click 1
+  expect bell-click 640x480 like "$shots/click0.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
+  expect_output_closed beep
+  [ -s "$out/bell.raw" ] || fail "bell: the output played nothing"
+  awk 'BEGIN { phase = 0; for (i = 0; i < 12000; i++) { print (phase < 0.5 ? 6000 : -6000); phase += 850 / 48000; if (phase >= 1) phase -= 1 } }' >"$out/bell-expected.txt"
+  od -An -v -td2 -w2 "$out/bell.raw" | awk '{ $1 = $1 } $1 != 0 { sounded = 1 } sounded' >"$out/bell-played.txt"
+  head -n 12000 "$out/bell-played.txt" | cmp -s - "$out/bell-expected.txt" && ! tail -n +12001 "$out/bell-played.txt" | grep -qv '^0$' ||
+    fail "bell: the output did not play the tone once, whole, and then silence ($out/bell-played.txt, a sample a line; $out/bell-expected.txt the tone)"
+  echo "  the tone, whole, then silence"
+  "$probe" close "$window"
+  expect_end 1
+  unset SDL_DISKAUDIOFILE
+  export SDL_AUDIODRIVER=dummy
 }
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/bell.raw"
-to_workbench bell
-! output_open || fail "bell: a sound output is open before the first beep"
-xdotool click 1
-expect bell-click 640x480 like "$shots/click0.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
-expect_output_closed beep
-[ -s "$out/bell.raw" ] || fail "bell: the output played nothing"
-awk 'BEGIN { phase = 0; for (i = 0; i < 12000; i++) { print (phase < 0.5 ? 6000 : -6000); phase += 850 / 48000; if (phase >= 1) phase -= 1 } }' >"$out/bell-expected.txt"
-od -An -v -td2 -w2 "$out/bell.raw" | awk '{ $1 = $1 } $1 != 0 { sounded = 1 } sounded' >"$out/bell-played.txt"
-head -n 12000 "$out/bell-played.txt" | cmp -s - "$out/bell-expected.txt" && ! tail -n +12001 "$out/bell-played.txt" | grep -qv '^0$' ||
-  fail "bell: the output did not play the tone once, whole, and then silence ($out/bell-played.txt, a sample a line; $out/bell-expected.txt the tone)"
-echo "  the tone, whole, then silence"
-"$probe" close "$window"
-expect_end 1
-unset SDL_DISKAUDIOFILE
-export SDL_AUDIODRIVER=dummy
 
 # --- d. full screen, and a window of another shape ------------------------------------------------
 
 # On X a window is made full screen by the window manager, at the window's request; Xvfb has
 # none, so the probe stands in for one.
-"$probe" window-manager >"$out/window-manager.log" 2>&1 &
-wm_pid=$!
-start full-screen
-expect title 320x200 "${title_checks[@]}"
-windowed=$geometry
-root_size=$(xwininfo -root | sed -n 's/.*Width: *//p; s/.*Height: *//p' | paste -sd,)
-focus
-# Alt+Enter is the host's: the title, which any key ends, stays.
-key alt+Return
-measure_until "0,0,$root_size"
-expect title-full-screen 320x200 "${title_checks[@]}"
-expect_bars title-full-screen
-expect title-full-screen-scaled 320x200 "${title_scaled[@]}"
-key alt+Return
-measure_until "$windowed"
-sleep 0.5  # time for a key that reached the program to end the title
-expect title-windowed-again 320x200 "${title_checks[@]}"
-focus
-key alt+Return
-measure_until "0,0,$root_size"
-key x
-expect detected-full-screen 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
-expect detected-full-screen-scaled 640x480 scaled "$shots/detected.png"
-key alt+Return
-measure_until "$windowed"
+scenario_full_screen() {
+  "$probe" window-manager >"$out/window-manager.log" 2>&1 &
+  wm_pid=$!
+  start full-screen
+  expect title 320x200 "${title_checks[@]}"
+  windowed=$geometry
+  root_size=$(xwininfo -root | sed -n 's/.*Width: *//p; s/.*Height: *//p' | paste -sd,)
+  focus
+  # Alt+Enter is the host's: the title, which any key ends, stays.
+  key alt+Return
+  measure_until "0,0,$root_size"
+  expect title-full-screen 320x200 "${title_checks[@]}"
+  expect_bars title-full-screen
+  expect title-full-screen-scaled 320x200 "${title_scaled[@]}"
+  key alt+Return
+  measure_until "$windowed"
+  # Long enough for a key that reached the program to end the title.
+  expect_stays 500 title-windowed-again 320x200 "${title_checks[@]}"
+  focus
+  key alt+Return
+  measure_until "0,0,$root_size"
+  key x
+  expect detected-full-screen 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+  expect detected-full-screen-scaled 640x480 scaled "$shots/detected.png"
+  key alt+Return
+  measure_until "$windowed"
 
-# Taller than 4:3 (at scale 1, so that the pointer lands on whole pixels): bars above and
-# below the picture. A click in a bar is at the picture's edge, which the cursor's limits
-# then hold: Black over the top bar, None (which a digit band does not take) over the bottom.
-xdotool windowsize "$window" 640 1000
-measure_until "${windowed%,*,*},640,1000"
-pointer_to 85 "${row_of[Red]}"
-expect letterbox 640x480 like "$shots/workbench.png" cursor 85 "${row_of[Red]}" "${message_line[@]}" \
-  text 40 22 14 "Click left button on color of first band"
-expect_bars letterbox
-pointer_to 85 -60
-xdotool click 1
-expect top-bar 640x480 like "$shots/top-limit.png" cursor 85 75 "${message_line[@]}" text 25 44 15 Black
-pointer_to 85 540
-xdotool click 1
-expect bottom-bar 640x480 like "$shots/bottom-limit.png" cursor 85 267 "${message_line[@]}"
-key q
-expect farewell 640x480 text 30 20 15 "Thanks for using KORVEL, hope you enjoyed it"
-key q
-expect_end 3
-kill "$wm_pid"
-wm_pid=""
+  # Taller than 4:3 (at scale 1, so that the pointer lands on whole pixels): bars above and
+  # below the picture. A click in a bar is at the picture's edge, which the cursor's limits
+  # then hold: Black over the top bar, None (which a digit band does not take) over the bottom.
+  xdotool windowsize "$window" 640 1000
+  measure_until "${windowed%,*,*},640,1000"
+  pointer_to 85 "${row_of[Red]}"
+  expect letterbox 640x480 like "$shots/workbench.png" cursor 85 "${row_of[Red]}" "${message_line[@]}" \
+    text 40 22 14 "Click left button on color of first band"
+  expect_bars letterbox
+  pointer_to 85 -60
+  xdotool click 1
+  expect top-bar 640x480 like "$shots/top-limit.png" cursor 85 75 "${message_line[@]}" text 25 44 15 Black
+  pointer_to 85 540
+  xdotool click 1
+  expect bottom-bar 640x480 like "$shots/bottom-limit.png" cursor 85 267 "${message_line[@]}"
+  key q
+  expect farewell 640x480 text 30 20 15 "Thanks for using KORVEL, hope you enjoyed it"
+  key q
+  expect_end 3
+  kill "$wm_pid"
+  wm_pid=""
+}
 
 # --- e. a screen smaller than the picture --------------------------------------------------------
 
-stop_display
-start_display 600x400
-start small-screen
-expect_on_small_screen
-kill -TERM "$korvel_pid"
-expect_end 1
+scenario_small_screen() {
+  start small-screen
+  expect_on_small_screen
+  kill -TERM "$korvel_pid"
+  expect_end 1
+}
 
 # --- f. full screen at 1920x1080, with a window manager and without ----------------------------
 
-stop_display
-start_display 1920x1080
-"$probe" window-manager >"$out/window-manager.log" 2>&1 &
-wm_pid=$!
-start full-hd --fullscreen
-measure_until "0,0,1920,1080"
-expect title-1920x1080 320x200 "${title_checks[@]}"
-expect title-1920x1080-scaled 320x200 "${title_scaled[@]}"
-focus
-key x
-pointer_to 85 "${row_of[Red]}"
-expect workbench-1920x1080-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[Red]}" "${message_line[@]}"
-key alt+Return  # the size it leaves full screen at is the one remembered
-kill -TERM "$korvel_pid"
-expect_end 1
-kill "$wm_pid"
-wm_pid=""
-grep -qx "full-screen = no" "$settings" || fail "full-hd: the settings kept are not windowed: $(cat "$settings")"
+scenario_full_hd() {
+  "$probe" window-manager >"$out/window-manager.log" 2>&1 &
+  wm_pid=$!
+  start full-hd --fullscreen
+  measure_until "0,0,1920,1080"
+  expect title-1920x1080 320x200 "${title_checks[@]}"
+  expect title-1920x1080-scaled 320x200 "${title_scaled[@]}"
+  focus
+  key x
+  pointer_to 85 "${row_of[Red]}"
+  expect workbench-1920x1080-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[Red]}" "${message_line[@]}"
+  key alt+Return  # the size it leaves full screen at is the one remembered
+  kill -TERM "$korvel_pid"
+  expect_end 1
+  kill "$wm_pid"
+  wm_pid=""
+  grep -qx "full-screen = no" "$settings" || fail "full-hd: the settings kept are not windowed: $(cat "$settings")"
 
-# Without a window manager (a kiosk, xinit) nothing answers the request to fill the screen:
-# the window fills it by itself, and Alt+Enter takes it back to where it was.
-start bare-full-screen --fullscreen
-measure_until "0,0,1920,1080"
-expect bare-title-scaled 320x200 "${title_scaled[@]}"
-focus
-key x
-pointer_to 85 "${row_of[Red]}"
-expect bare-workbench-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[Red]}" "${message_line[@]}"
-key alt+Return
-measure_until "320,60,1280,960"
-key alt+Return
-measure_until "0,0,1920,1080"
-kill -TERM "$korvel_pid"
-expect_end 1
+  # Without a window manager (a kiosk, xinit) nothing answers the request to fill the screen:
+  # the window fills it by itself, and Alt+Enter takes it back to where it was.
+  start bare-full-screen --fullscreen
+  measure_until "0,0,1920,1080"
+  expect bare-title-scaled 320x200 "${title_scaled[@]}"
+  focus
+  key x
+  pointer_to 85 "${row_of[Red]}"
+  expect bare-workbench-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[Red]}" "${message_line[@]}"
+  key alt+Return
+  measure_until "320,60,1280,960"
+  key alt+Return
+  measure_until "0,0,1920,1080"
+  kill -TERM "$korvel_pid"
+  expect_end 1
+}
 
 # --- g. the settings file -----------------------------------------------------------------------------
 
 # A corrupt file: one line naming it and the line, and the defaults; the file is left for the
 # user to mend, not written over at the end.
-mkdir -p "$(dirname "$settings")"
-printf 'full-screen = yes\nwindow-size = huge\n' >"$settings"
-cp "$settings" "$out/corrupt-settings"
-keep_settings=1
-start corrupt-settings
-expect_opening_scale
-grep -qx "korvel: $settings: line 2: window-size is WIDTHxHEIGHT, each 1 to 32767; starting with the default settings, and leaving the file as it is" \
-  "$out/corrupt-settings.log" && [ "$(wc -l <"$out/corrupt-settings.log")" -eq 1 ] ||
-  fail "corrupt-settings: not the one line about the file: $(cat "$out/corrupt-settings.log")"
-echo "  one line about the corrupt file"
-kill -TERM "$korvel_pid"
-expect_end 1
-cmp -s "$settings" "$out/corrupt-settings" || fail "corrupt-settings: the file was written over: $(cat "$settings")"
-echo "  the corrupt file left as it was"
-# A size the window is left at is remembered: the next run opens at that size.
-rm "$settings"
-start resized
-xdotool windowsize "$window" 800 600
-measure_until "${geometry%,*,*},800,600"
-kill -TERM "$korvel_pid"
-expect_end 1
-start remembered
-[ "${geometry#*,*,}" = "800,600" ] || fail "remembered: the window opened at ${geometry#*,*,}, not at the 800x600 it was left at"
-echo "  opened at the size it was left at"
-kill -TERM "$korvel_pid"
-expect_end 1
-keep_settings=""
+scenario_settings() {
+  mkdir -p "$(dirname "$settings")"
+  printf 'full-screen = yes\nwindow-size = huge\n' >"$settings"
+  cp "$settings" "$out/corrupt-settings"
+  keep_settings=1
+  start corrupt-settings
+  expect_opening_scale
+  grep -qx "korvel: $settings: line 2: window-size is WIDTHxHEIGHT, each 1 to 32767; starting with the default settings, and leaving the file as it is" \
+    "$out/corrupt-settings.log" && [ "$(wc -l <"$out/corrupt-settings.log")" -eq 1 ] ||
+    fail "corrupt-settings: not the one line about the file: $(cat "$out/corrupt-settings.log")"
+  echo "  one line about the corrupt file"
+  kill -TERM "$korvel_pid"
+  expect_end 1
+  cmp -s "$settings" "$out/corrupt-settings" || fail "corrupt-settings: the file was written over: $(cat "$settings")"
+  echo "  the corrupt file left as it was"
+  # A size the window is left at is remembered: the next run opens at that size.
+  rm "$settings"
+  start resized
+  xdotool windowsize "$window" 800 600
+  measure_until "${geometry%,*,*},800,600"
+  kill -TERM "$korvel_pid"
+  expect_end 1
+  start remembered
+  [ "${geometry#*,*,}" = "800,600" ] || fail "remembered: the window opened at ${geometry#*,*,}, not at the 800x600 it was left at"
+  echo "  opened at the size it was left at"
+  kill -TERM "$korvel_pid"
+  expect_end 1
+  keep_settings=""
+}
 
-echo "window test passed"
+# --- the run -------------------------------------------------------------------------------------
+
+# run_scenario NAME SIZE: the scenario on a screen of that size, in a shell of its own: a failure
+# ends that scenario alone, and the programs it started end with it.
+run_scenario() {
+  local status
+  use_display "$2"
+  echo "--- $1"
+  set +e
+  (
+    set -e
+    trap '[ -n "$korvel_pid" ] && kill "$korvel_pid" 2>/dev/null; [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null' EXIT
+    "scenario_${1//-/_}"
+  )
+  status=$?
+  set -e
+  return "$status"
+}
+
+# is_one_of NAME LIST...: NAME is among the LIST.
+is_one_of() {
+  local name=$1
+  shift
+  printf '%s\n' "$@" | grep -qxF -- "$name"
+}
+
+# The scenarios asked for, and those whose runs they take up, in the table's order.
+chosen=()
+for ((i = 0; i < ${#scenarios[@]}; i += 4)); do
+  name=${scenarios[i]}
+  needed=no
+  for ((j = 0; j < ${#scenarios[@]}; j += 4)); do
+    [ "${scenarios[j + 2]}" = "$name" ] && is_one_of "${scenarios[j]}" "${wanted[@]}" && needed=yes
+  done
+  [ ${#wanted[@]} -eq 0 ] || is_one_of "$name" "${wanted[@]}" || [ $needed = yes ] && chosen+=("$i")
+done
+
+failed=()
+for i in "${chosen[@]}"; do
+  name=${scenarios[i]} need=${scenarios[i + 2]}
+  if [ "$need" != - ] && is_one_of "$need" "${failed[@]}"; then
+    echo "--- $name: not run, since $need failed"
+    failed+=("$name")
+    continue
+  fi
+  run_scenario "$name" "${scenarios[i + 1]}" && continue
+  failed+=("$name")
+  [ -n "$keep_going" ] || exit 1
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "window test FAILED: ${#failed[@]} of ${#chosen[@]} scenarios: ${failed[*]}"
+  exit 1
+fi
+echo "window test passed (${#chosen[@]} scenarios)"
