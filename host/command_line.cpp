@@ -1,6 +1,8 @@
 #include "host/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "host/printable.h"
@@ -92,6 +94,18 @@ std::string Usage(const CommandLine& line) {
   return usage;
 }
 
+// Prints what --help or --version asks for: exit status 0, or 2 with the system's reason when
+// it cannot be written (a full disk, a closed pipe), which is not taken for done.
+int PrintAndStop(const CommandLine& line, const std::string& text, std::string_view what, std::ostream& out,
+                 std::ostream& err) {
+  errno = 0;
+  out << text << std::flush;
+  if (out) return 0;
+  const int reason = errno ? errno : EIO;
+  err << line.program << ": cannot write " << what << ": " << std::strerror(reason) << "\n";
+  return 2;
+}
+
 }  // namespace
 
 int RefuseCommandLine(const CommandLine& line, std::string_view problem, std::ostream& err) {
@@ -132,14 +146,11 @@ std::optional<int> ReadCommandLine(const CommandLine& line, std::span<char* cons
       return RefuseCommandLine(line, std::string(option->name) + " needs " + std::string(option->argument), err);
     }
 
-    if (option == &kHelp) {
-      out << Usage(line) << std::flush;
-      return 0;
-    }
-    if (option == &kVersionOption) {
-      out << line.program << " (KORVEL) " << kVersion << "\n" << kCopyright << std::flush;
-      return 0;
-    }
+    if (option == &kHelp) return PrintAndStop(line, Usage(line), "the usage", out, err);
+    if (option == &kVersionOption)
+      return PrintAndStop(
+          line, std::string(line.program) + " (KORVEL) " + std::string(kVersion) + "\n" + std::string(kCopyright),
+          "the version", out, err);
     if (const Problem problem = option->take(value)) return RefuseCommandLine(line, *problem, err);
   }
   return std::nullopt;

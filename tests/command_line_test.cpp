@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/run_program.h"
@@ -187,6 +188,13 @@ TEST_F(CommandLinePrograms, TheProgramsFollowTheConventions) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, program.name + " (KORVEL) 1.5\n" + kLicence);
     EXPECT_EQ(version.err, "");
+
+    // What cannot be written is not taken for done: a full disk, say.
+    for (const auto& [option, what] : {std::pair{"--help", "the usage"}, std::pair{"--version", "the version"}}) {
+      const auto full = run(std::string(option) + " > /dev/full");
+      EXPECT_EQ(full.status, 2) << program.name << " " << option;
+      EXPECT_EQ(full.err, program.name + ": cannot write " + what + ": No space left on device\n");
+    }
 
     const auto bad = run("--bogus");
     EXPECT_EQ(bad.status, 2);

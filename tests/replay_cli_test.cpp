@@ -134,6 +134,7 @@ TEST_F(ReplayCli, BadScriptsNameTheLineAndWriteNothing) {
       {"shot no/such/folder/a.png\n", ":1: cannot write no/such/folder/a.png: No such file or directory"},
       {"shot\n", ":1: shot takes a file name"},
       {"", ": the script is empty"},
+      {"\xEF\xBB\xBF", ": the script is empty"},  // a byte order mark and nothing it marks
       {std::string("wait 1s\n\x89PNG\r\n\x1a\n\0\0\0", 19), ":2: not a line of text"},
       {"wait 1s\n" + longLine + "\n", ":2: line too long (over 1000 bytes)"},
       {std::string(1 << 20, 'x'), ":1: line too long"},
@@ -295,6 +296,19 @@ TEST_F(ReplayCli, AScriptSetsItsMachineUnlessTheCommandLineSaysOtherwise) {
   EXPECT_EQ(fromScript, run("--no-mouse --clock 07:30:00.00 script-plain.txt"));
   EXPECT_NE(fromScript, run("--no-mouse --clock 08:00:00.00 script-plain.txt"));  // the show's colours differ
   EXPECT_EQ(run("--clock 08:00:00.00 script-machine.txt"), run("--no-mouse --clock 08:00:00.00 script-plain.txt"));
+}
+
+// A movie that the system stops writing says why, as the log and a shot do: here a limit on
+// the size of a file (its signal ignored, so that the write fails instead), met part way
+// through the frames.
+TEST_F(ReplayCli, AMovieThatCannotBeWrittenSaysWhy) {
+  Write("script.txt", "key x\nwait 3s\nkey q\nwait 30s\n");  // the line show: a frame every step
+  Write("a.gif", "old");
+  const Result r = RunShell("trap '' XFSZ; ulimit -f 16; " + kReplay + " --gif a.gif script.txt > /dev/null");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "korvel-replay: cannot write a.gif (image): File too large\n");
+  EXPECT_EQ(ReadFile(dir_ / "a.gif"), "old");
+  EXPECT_EQ(FilesBesidesScripts(), 1u) << "a temporary file was left";
 }
 
 TEST_F(ReplayCli, AMovieReplacesOnlyARegularFile) {

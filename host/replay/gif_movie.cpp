@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -18,11 +20,17 @@ namespace {
 constexpr int kMaxDelay = 65535;  // in steps: a longer frame is held by empty images after it
 constexpr int kMaxColours = 256;
 
+// Keeps the system's reason when a write fails: giflib's own message says only that it failed.
 int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
-  return int(std::fwrite(bytes, 1, size_t(length), static_cast<std::FILE*>(gif->UserData)));
+  auto* output = static_cast<GifMovie::Output*>(gif->UserData);
+  errno = 0;
+  const size_t written = std::fwrite(bytes, 1, size_t(length), output->file);
+  if (written != size_t(length)) output->error = errno ? errno : EIO;
+  return int(written);
 }
 
-std::string GifError(int code) {
+std::string GifError(int code, int writeError) {
+  if (writeError != 0) return std::strerror(writeError);
   const char* text = GifErrorString(code);
   return text ? text : "a write error";
 }
@@ -63,9 +71,10 @@ GifMovie::GifMovie(const std::string& file, int scale) : file_(file), scale_(sca
   if (scale < 1 || scale > kMaxScale)
     throw std::runtime_error("the scale of a GIF must be 1 to " + std::to_string(kMaxScale));
   out_.emplace(file_);
+  output_.file = out_->stream();
   int error = 0;
-  gif_.reset(EGifOpen(out_->stream(), WriteToFile, &error));
-  if (!gif_) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error));
+  gif_.reset(EGifOpen(&output_, WriteToFile, &error));
+  if (!gif_) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error, output_.error));
   EGifSetGifVersion(gif_.get(), true);
   Check(EGifPutScreenDesc(gif_.get(), kPictureSize.width * scale_, kPictureSize.height * scale_, 8, 0, nullptr),
         "screen");
@@ -81,7 +90,8 @@ GifMovie::GifMovie(const std::string& file, int scale) : file_(file), scale_(sca
 void GifMovie::GifCloser::operator()(::GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
 
 void GifMovie::Check(int result, const char* what) {
-  if (result != GIF_OK) throw std::runtime_error("cannot write " + file_ + " (" + what + "): " + GifError(gif_->Error));
+  if (result != GIF_OK)
+    throw std::runtime_error("cannot write " + file_ + " (" + what + "): " + GifError(gif_->Error, output_.error));
 }
 
 // What the host sees at a call was drawn since its last call. A shot at the start of any
@@ -104,7 +114,7 @@ void GifMovie::Finish(pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles
   pending_.reset();
   int error = 0;
   const int closed = EGifCloseFile(gif_.release(), &error);
-  if (closed != GIF_OK) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error));
+  if (closed != GIF_OK) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error, output_.error));
   out_->Commit();
 }
 

@@ -64,6 +64,12 @@ class GifMovie {
   // file in place.
   void Finish(pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles end);
 
+  // Where giflib writes the movie: its file, and the system's reason when a write failed.
+  struct Output {
+    std::FILE* file = nullptr;
+    int error = 0;
+  };
+
   int64_t images() const { return images_; }  // the images written so far
   // The bytes of the file written so far, until it is finished.
   int64_t bytes() const { return gif_ ? std::ftell(out_->stream()) : 0; }
@@ -103,6 +109,7 @@ class GifMovie {
   std::string file_;
   int scale_;
   std::optional<ReplacementFile> out_;  // the movie until it takes the place of file_
+  Output output_;                       // giflib's way to out_, which it writes until gif_ is closed
   struct GifCloser {
     void operator()(::GifFileType* gif) const;
   };

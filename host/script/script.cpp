@@ -184,13 +184,14 @@ bool ScriptReader::ReadLine() {
       throw ScriptError(AtLine(number, "line too long (over " + std::to_string(kMaxLineBytes) + " bytes)"));
     line_.push_back(char(c));
   }
+  // The mark is not part of the first line, and a script of a mark alone is as empty as none.
+  if (number == 1 && line_.starts_with(kByteOrderMark)) line_.erase(0, kByteOrderMark.size());
   if (c == kEnd && line_.empty()) {
     if (lineNumber_ == 0) throw ScriptError(name_ + ": the script is empty");
     atEnd_ = true;
     return false;
   }
   lineNumber_ = number;
-  if (lineNumber_ == 1 && line_.starts_with(kByteOrderMark)) line_.erase(0, kByteOrderMark.size());
   return true;
 }
 
