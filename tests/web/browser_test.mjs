@@ -12,6 +12,16 @@ import {test} from 'node:test';
 
 import {canvasPixel, differences, farewellStable, kCursorX, replay, replayRefusal, shot, titleStable, workbenchStable} from './screens.mjs';
 import {openBrowser, readCanvas, repo, serve, site} from './support.mjs';
+import {holds, waitUntil} from './wait.mjs';
+
+// The test's scenarios, each a top-level test with a short name that tests/web/run.sh runs it
+// by: with KORVEL_WEB_LIST set, the names and titles are printed and nothing runs; with
+// KORVEL_WEB_SCENARIOS (names, comma-separated), those alone run.
+const kChosen = process.env.KORVEL_WEB_SCENARIOS?.split(',');
+function scenario(name, title, body) {
+  if (process.env.KORVEL_WEB_LIST) console.log(`${name.padEnd(16)} ${title}`);
+  else if (!kChosen || kChosen.includes(name)) test(title, body);
+}
 
 // Yellow, Violet, Red, Gold: 4.7 K at 5%. A cursor row picks the middle of an entry's swatch
 // of the colour list (entry k over pixel rows 52 + 16k to 67 + 16k, the pick point two rows
@@ -112,19 +122,18 @@ function recordBells() {
   };
 }
 
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const tones = (page) => page.evaluate(() => window.korvelTones.length);
+
+// How the canvas differs from `shot` in its stable parts: a count of pixels, and the first.
+async function canvasDifferences(page, shot) {
+  const canvas = await readCanvas(page);
+  return canvas.width > 0 && canvas.height > 0 ? differences(canvas, shot) : {count: -1, first: 'no pixels yet'};
+}
 
 // Waits until the canvas shows `shot` in its stable parts; the program runs on wall-clock time.
 async function waitForScreen(page, shot, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
   let last;
-  while (Date.now() < end) {
-    const canvas = await readCanvas(page);
-    last = canvas.width > 0 && canvas.height > 0 ? differences(canvas, shot) : {count: -1, first: 'no pixels yet'};
-    if (last.count === 0) return;
-    await sleep(100);
-  }
+  if (await waitUntil(async () => (last = await canvasDifferences(page, shot)).count === 0, timeoutMs)) return;
   await page.screenshot({path: join(repo, `build/web/failed-${shot.name}.png`)});
   assert.fail(`the canvas never showed the replay's ${shot.name} screen: ${last.count} pixels differ, first ${last.first}`);
 }
@@ -224,7 +233,7 @@ async function assertReadout(page, lines) {
                     'Click left button on color of fourth band', 'Press right button to check value of another resistor']);
 }
 
-test('the web page runs KORVEL as korvel-replay does', async (t) => {
+scenario('desktop', 'the web page runs KORVEL as korvel-replay does', async (t) => {
   const shots = withShots(t);
   const server = await withServer(t);
   const {page, problems} = await openPage(t);
@@ -357,7 +366,7 @@ async function touch(page, points, by = {x: 0, y: 0}) {
 }
 
 for (const viewport of kPhones) {
-  test(`on a ${viewport.width} x ${viewport.height} phone, taps and buttons alone go through a whole run`, async (t) => {
+  scenario(`phone-${viewport.width}x${viewport.height}`, `on a ${viewport.width} x ${viewport.height} phone, taps and buttons alone go through a whole run`, async (t) => {
     const shots = withShots(t);
     const server = await withServer(t);
     const {page, problems} = await openPage(t, {viewport, hasTouch: true, isMobile: true});
@@ -406,8 +415,9 @@ for (const viewport of kPhones) {
       await page.waitForFunction(() => document.querySelector('#readout p')?.textContent === '1st Significant Color =');
       let yellow = await pagePoint(page, kCursorX + 2, cursorRowOf(kEntries.Yellow));
       await touch(page, [yellow], {x: 0, y: 40});
-      await sleep(500);
       await waitForScreen(page, shots.workbench);
+      assert.ok(await holds(async () => (await canvasDifferences(page, shots.workbench)).count === 0, 500),
+                'the finger that moved picked nothing');
       yellow = await pagePoint(page, kCursorX + 2, cursorRowOf(kEntries.Yellow));
       await page.touchscreen.tap(yellow.x, yellow.y);
       await waitForScreen(page, shots.picks[0]);
@@ -445,7 +455,7 @@ const kSizes = [
 
 for (const {device, picture} of kSizes) {
   const {width, height} = device.viewport, ratio = device.deviceScaleFactor || 1;
-  test(`at ${width} x ${height}, ratio ${ratio}, the canvas holds the C++ scaler's picture of the screen`, async (t) => {
+  scenario(`scale-${width}x${height}`, `at ${width} x ${height}, ratio ${ratio}, the canvas holds the C++ scaler's picture of the screen`, async (t) => {
     const shots = withShots(t);
     const server = await withServer(t);
     const {page, problems} = await openPage(t, device);
@@ -469,7 +479,7 @@ const kColours = [
   ['None', 'No Color'],
 ];
 
-test('on a 412 x 915 phone at ratio 2.625, a whole run by the colour buttons alone', async (t) => {
+scenario('colour-buttons', 'on a 412 x 915 phone at ratio 2.625, a whole run by the colour buttons alone', async (t) => {
   const shots = withShots(t);
   const server = await withServer(t);
   const {page, problems} = await openPage(t, kSizes[2].device);
@@ -555,7 +565,7 @@ async function seriousViolations(page) {
       .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`);
 }
 
-test('at 1920 x 1080, a whole run by the keyboard alone, and axe-core finds nothing serious', async (t) => {
+scenario('keyboard', 'at 1920 x 1080, a whole run by the keyboard alone, and axe-core finds nothing serious', async (t) => {
   const shots = withShots(t);
   const server = await withServer(t);
   const {page, problems} = await openPage(t, kSizes[0].device);
@@ -597,7 +607,7 @@ function readingRecording(dir) {
   return {script, last: shot(dir, 'last', (px, py) => !(px >= x && px < x + 11 && py >= y && py < y + 17))};
 }
 
-test('a recording opened in the page plays as korvel-replay runs it, with pause and speed', async (t) => {
+scenario('recording', 'a recording opened in the page plays as korvel-replay runs it, with pause and speed', async (t) => {
   const dir = mkdtempSync(join(tmpdir(), 'korvel-web-'));
   t.after(() => rmSync(dir, {recursive: true, force: true}));
   const shots = withShots(t);
@@ -630,8 +640,8 @@ test('a recording opened in the page plays as korvel-replay runs it, with pause 
     await page.keyboard.press(' ');
     await state.filter({hasText: 'Recording paused'}).waitFor({timeout: 5000});
     const before = await readCanvas(page);
-    await sleep(1000);
-    assert.ok(before.rgba.equals((await readCanvas(page)).rgba), 'the pulsing title stood still while paused');
+    assert.ok(await holds(async () => before.rgba.equals((await readCanvas(page)).rgba), 1000),
+              'the pulsing title stood still while paused');
     await page.keyboard.press(' ');
     await state.filter({hasText: 'Recording playing at 1x'}).waitFor({timeout: 5000});
   });
@@ -649,7 +659,7 @@ test('a recording opened in the page plays as korvel-replay runs it, with pause 
   assert.deepEqual(problems, []);
 });
 
-test('opened from disk, the page says why it cannot start and how to serve it', async (t) => {
+scenario('from-disk', 'opened from disk, the page says why it cannot start and how to serve it', async (t) => {
   const {page} = await openPage(t);
   await page.goto(`file://${join(site, 'index.html')}`);
   const problem = page.locator('#problem');
@@ -670,7 +680,7 @@ function siteCopy(t) {
 const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 10000});
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 
-test('the page installs as an app and runs offline from its cache', async (t) => {
+scenario('offline', 'the page installs as an app and runs offline from its cache', async (t) => {
   const shots = withShots(t);
   const server = await withServer(t);
   const {page, context, problems} = await openPage(t, {viewport: kPhones[1], hasTouch: true, isMobile: true});
@@ -695,7 +705,7 @@ test('the page installs as an app and runs offline from its cache', async (t) =>
   assert.deepEqual(problems, []);
 });
 
-test('a new build replaces the cached page at the next visit', async (t) => {
+scenario('new-build', 'a new build replaces the cached page at the next visit', async (t) => {
   const copy = siteCopy(t);
   const server = await withServer(t, copy);
   const {page} = await openPage(t);
@@ -710,6 +720,5 @@ test('a new build replaces the cached page at the next visit', async (t) => {
   await page.reload();
   await page.waitForFunction(() => document.title === 'KORVEL new build', null, {timeout: 10000});
   await page.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] !== name), old);
-  await sleep(500);
-  assert.equal(await page.title(), 'KORVEL new build', 'the new page stays');
+  assert.ok(await holds(async () => (await page.title()) === 'KORVEL new build', 500), 'the new page stays');
 });
