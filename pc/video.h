@@ -2,9 +2,10 @@
 // Video memory: one colour number per pixel for the current mode, and the palette as 6-bit
 // levels. Every write goes through this class so that a host can tell whether the screen
 // changed since it last showed it, and which rows.
-#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -58,17 +59,45 @@ class Video {
     ++writes_;
     changedTiles_[size_t(y)] |= uint64_t(1) << (x / kTileWidth);
   }
-  // Eight pixels from x: `colour` where a bit of `bits` is set (the high bit first), 0 elsewhere.
-  // A row that stays as it was (a glyph's blank row over black, the same text printed again)
-  // marks nothing: text is reprinted often, in a new colour only where its glyphs have pixels.
-  void SetCellRow(int x, int y, uint8_t bits, uint8_t colour) {
-    std::array<uint8_t, 8> cells;
-    for (int bit = 0; bit < 8; ++bit) cells[size_t(bit)] = (bits & (0x80 >> bit)) ? colour : 0;
+  // `count` pixels set one by one as Set does, for a line drawn pixel by pixel: `next()`
+  // gives each in turn as {x, y}, and those off the screen are left out. The loop keeps the
+  // memory's places at hand and counts the writes once, which lets a line cost little more
+  // than its stores.
+  template <typename NextPoint>
+  void SetPoints(int64_t count, NextPoint next, uint8_t colour) {
+    uint8_t* const pixels = pixels_.data();
+    uint64_t* const tiles = changedTiles_.data();
+    const unsigned width = unsigned(width_), height = unsigned(height_);
+    uint64_t written = 0;
+    for (int64_t i = 0; i < count; ++i) {
+      const auto [x, y] = next();
+      if (unsigned(x) >= width || unsigned(y) >= height) continue;
+      pixels[size_t(y) * width + unsigned(x)] = colour;
+      tiles[y] |= uint64_t(1) << (unsigned(x) / kTileWidth);
+      ++written;
+    }
+    writes_ += written;
+  }
+  // A character cell, eight pixels wide from x and a row for each byte of `glyph` from y:
+  // `colour` where a bit is set (the high bit first), 0 elsewhere. A row that stays as it was
+  // (a glyph's blank row over black, the same text printed again) marks nothing: text is
+  // reprinted often, in a new colour only where its glyphs have pixels. Each row counts as a
+  // write. A row goes as one 64-bit word: text output is most of what a headless run does.
+  void SetCell(int x, int y, std::span<const uint8_t> glyph, uint8_t colour) {
+    const uint64_t colours = uint64_t(colour) * kEveryByte;
+    const uint64_t tile = uint64_t(1) << (x / kTileWidth);  // a cell never spans two tiles
     uint8_t* row = &pixels_[size_t(y) * width_ + x];
-    ++writes_;
-    if (std::equal(cells.begin(), cells.end(), row)) return;
-    std::copy(cells.begin(), cells.end(), row);
-    changedTiles_[size_t(y)] |= uint64_t(1) << (x / kTileWidth);  // a cell never spans two tiles
+    for (const uint8_t bits : glyph) {
+      const uint64_t cells = kCellMasks[bits] & colours;
+      uint64_t was;
+      std::memcpy(&was, row, sizeof was);
+      if (cells != was) {
+        std::memcpy(row, &cells, sizeof cells);
+        changedTiles_[size_t(y)] |= tile;
+      }
+      row += width_, ++y;
+    }
+    writes_ += glyph.size();
   }
   void FillRun(int y, int x0, int x1, uint8_t colour);  // x0 to x1 inclusive
   void FillRows(int y0, int y1, uint8_t colour);        // whole rows y0 to y1 inclusive
@@ -81,6 +110,18 @@ class Video {
     for (int y = y0; y <= y1; ++y) changedTiles_[size_t(y)] = kAllTiles;
   }
   static constexpr uint64_t kAllTiles = ~uint64_t(0);
+  static constexpr uint64_t kEveryByte = 0x0101010101010101u;
+  // For each glyph row, its eight pixels as bytes in memory order: 0xFF where the row's bit is
+  // set, its high bit the leftmost pixel.
+  static constexpr std::array<uint64_t, 256> kCellMasks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits)
+      for (int bit = 0; bit < 8; ++bit) {
+        const int byte = std::endian::native == std::endian::little ? bit : 7 - bit;
+        if (bits & (0x80 >> bit)) masks[size_t(bits)] |= uint64_t(0xFF) << (8 * byte);
+      }
+    return masks;
+  }();
 
   VideoMode mode_ = VideoMode::Text80x25;
   int width_ = 0, height_ = 0;

@@ -1,5 +1,7 @@
 #include "screen/display.h"
 
+#include <span>
+
 #include "pc/fonts.h"
 #include "screen/errors.h"
 #include "screen/service_state.h"
@@ -44,10 +46,9 @@ void EndLine(DisplayState& d) {
 }
 
 void DrawCharacter(const DisplayState& d, uint8_t code) {
-  const uint8_t* glyph = d.grid.cellHeight == 8 ? pc::kFont8x8[code] : pc::kFont8x16[code];
-  const int x0 = (d.cursorColumn - 1) * 8, y0 = (d.cursorRow - 1) * d.grid.cellHeight;
-  pc::Video& video = VideoMemory();
-  for (int row = 0; row < d.grid.cellHeight; ++row) video.SetCellRow(x0, y0 + row, glyph[row], uint8_t(d.textColour));
+  const std::span<const uint8_t> glyph = d.grid.cellHeight == 8 ? std::span<const uint8_t>(pc::kFont8x8[code])
+                                                                : std::span<const uint8_t>(pc::kFont8x16[code]);
+  VideoMemory().SetCell((d.cursorColumn - 1) * 8, (d.cursorRow - 1) * d.grid.cellHeight, glyph, uint8_t(d.textColour));
 }
 
 void WriteCharacter(DisplayState& d, uint8_t code) {

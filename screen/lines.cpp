@@ -30,6 +30,23 @@ uint8_t DrawingColour(int16_t colour) {
   return d.maxColour == 15 ? uint8_t(std::min<int>(colour, 15)) : uint8_t(colour & 0xff);
 }
 
+// The offsets floor((4 k minor + 3 major) / (4 major)) for k = 0, 1, 2...: where a line
+// along its major axis stands on its minor one, counted up as k goes, without a division
+// for each pixel. minor <= major, major > 0: the offset grows by at most one a step.
+class MinorSteps {
+ public:
+  MinorSteps(int64_t minor, int64_t major) : add_(4 * minor), limit_(4 * major), rest_(3 * major) {}
+  int offset() const { return offset_; }
+  void Next() {
+    rest_ += add_;
+    if (rest_ >= limit_) rest_ -= limit_, ++offset_;
+  }
+
+ private:
+  int64_t add_, limit_, rest_;
+  int offset_ = 0;
+};
+
 // The line steps to its next row (or column) once the ideal line is a quarter of a pixel
 // past the current one: a step of floor(k * minor / major + 3/4), in exact integers.
 void TraceLine(int x1, int y1, int x2, int y2, uint8_t colour) {
@@ -39,13 +56,26 @@ void TraceLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   const int64_t dx = x2 - x1, ady = std::abs(y2 - y1);
   const int s = y2 < y1 ? -1 : 1;
   if (ady < dx) {
-    for (int64_t k = 0; k <= dx; ++k)
-      Plot(video, int(x1 + k), int(y1 + s * ((4 * k * ady + 3 * dx) / (4 * dx))), colour);
+    video.SetPoints(
+        dx + 1,
+        [x = x1, y = y1, s, row = MinorSteps(ady, dx)]() mutable {
+          const std::pair<int, int> at{x++, y + s * row.offset()};
+          row.Next();
+          return at;
+        },
+        colour);
   } else if (ady == 0) {
     Plot(video, x1, y1, colour);
   } else {
-    for (int64_t k = 0; k <= ady; ++k)
-      Plot(video, int(x1 + (4 * k * dx + 3 * ady) / (4 * ady)), int(y1 + s * k), colour);
+    video.SetPoints(
+        ady + 1,
+        [x = x1, y = y1, s, column = MinorSteps(dx, ady)]() mutable {
+          const std::pair<int, int> at{x + column.offset(), y};
+          y += s;
+          column.Next();
+          return at;
+        },
+        colour);
   }
 }
 

@@ -3,6 +3,7 @@
 // whole 16-column tiles.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -37,7 +38,9 @@ TEST(ComposedScreen, RedrawsOnlyChangedTilesAndTheCursorsOldAndNewPlace) {
   const Step steps[] = {
       {"nothing", [] {}, {}},
       {"two text rows",
-       [&] { video.SetCellRow(0, 3, 0xF0, 7), video.SetCellRow(0, 40, 0x0F, 7); },
+       [&] {
+         video.SetCell(0, 3, std::array<uint8_t, 1>{0xF0}, 7), video.SetCell(0, 40, std::array<uint8_t, 1>{0x0F}, 7);
+       },
        {{0, 3, 16, 1}, {0, 40, 16, 1}}},
       {"a pixel under the cursor", [&] { video.Set(101, 105, 4); }, {{96, 105, 16, 1}}},
       {"the cursor moved down 10", [&] { mouse.MoveTo(100, 110); }, {{96, 100, 16, 27}}},

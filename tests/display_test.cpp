@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -177,6 +180,33 @@ TEST_F(Large, LinesStepAQuarterPixelEarly) {
     screen::DrawLine(c.x1, c.y1, c.x2, c.y2, 15);
     EXPECT_EQ(SetPixels(m.pc.video), c.pixels) << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
     EXPECT_EQ(d().lastPoint, (screen::Point{int16_t(c.x2), int16_t(c.y2)}));
+  }
+}
+
+// Long lines in every direction, steep and shallow, and ones that leave the screen: every
+// pixel stands where the quarter-pixel rule puts it, computed here pixel by pixel.
+TEST_F(Large, LinesKeepTheQuarterPixelRuleOverTheirWholeLength) {
+  const auto expected = [](int x1, int y1, int x2, int y2) {
+    std::set<std::pair<int, int>> pixels;
+    if (x2 < x1) std::swap(x1, x2), std::swap(y1, y2);
+    const int64_t dx = x2 - x1, ady = std::abs(y2 - y1), s = y2 < y1 ? -1 : 1;
+    const int64_t major = std::max(dx, ady), minor = std::min(dx, ady);
+    for (int64_t k = 0; k <= major; ++k) {
+      const int64_t offset = major == 0 ? 0 : (4 * k * minor + 3 * major) / (4 * major);
+      const int64_t x = ady < dx ? x1 + k : x1 + offset, y = ady < dx ? y1 + s * offset : y1 + s * k;
+      if (x >= 0 && y >= 0 && x < 640 && y < 480) pixels.emplace(int(x), int(y));
+    }
+    return pixels;
+  };
+  const int lines[][4] = {{3, 7, 638, 205},          {638, 205, 3, 7},         {1, 204, 637, 18},  {10, 10, 479, 479},
+                          {5, 470, 634, 3},          {300, 2, 311, 477},       {311, 477, 300, 2}, {0, 0, 639, 479},
+                          {-32768, 100, 32767, 300}, {20, -32768, 600, 32767}, {639, 0, 0, 1},     {7, 0, 8, 479},
+                          {10, 10, 410, 110},        {110, 410, 10, 10}};
+  for (const auto& l : lines) {
+    screen::ClearScreen();
+    screen::DrawLine(l[0], l[1], l[2], l[3], 15);
+    EXPECT_EQ(SetPixels(m.pc.video), expected(l[0], l[1], l[2], l[3]))
+        << l[0] << "," << l[1] << "-" << l[2] << "," << l[3];
   }
 }
 

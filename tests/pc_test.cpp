@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "pc/fonts.h"
@@ -68,7 +69,11 @@ TEST(Video, WritesMarkTheirTilesUntilTheHostForgetsThem) {
   const uint64_t all = ~uint64_t(0);
   const Case cases[] = {
       {"a pixel", [](pc::Video& v) { v.Set(639, 479, 1); }, {{479, uint64_t(1) << 39}}},
-      {"a cell row", [](pc::Video& v) { v.SetCellRow(24, 3, 0x81, 2); }, {{3, 0b10}}},
+      {"a cell",
+       [](pc::Video& v) {
+         v.SetCell(24, 3, std::array<uint8_t, 2>{0x81, 0x10}, 2);
+       },
+       {{3, 0b10}, {4, 0b10}}},
       {"a run within a tile", [](pc::Video& v) { v.FillRun(7, 17, 30, 3); }, {{7, 0b10}}},
       {"a run over three tiles", [](pc::Video& v) { v.FillRun(7, 15, 32, 3); }, {{7, 0b111}}},
       {"a run over a whole row", [](pc::Video& v) { v.FillRun(7, 0, 639, 3); }, {{7, (uint64_t(1) << 40) - 1}}},
@@ -90,20 +95,29 @@ TEST(Video, WritesMarkTheirTilesUntilTheHostForgetsThem) {
   }
 }
 
-// Text printed again changes only where its glyphs have pixels: the rest marks nothing.
+// Text printed again changes only where its glyphs have pixels: the rest marks nothing. A
+// row takes the glyph's bits, the high bit leftmost, and clears what was under its blank bits.
 TEST(Video, ACellRowThatChangesNothingMarksNothing) {
   pc::Video video;
   video.SetMode(pc::VideoMode::Graphics640x480);
-  video.SetCellRow(24, 3, 0x81, 2);
+  const std::array<uint8_t, 2> glyph{0x81, 0};  // a row and a blank row
+  video.FillRun(4, 20, 40, 5);
+  video.SetCell(24, 3, glyph, 2);
+  const auto row = [&](int y) {
+    std::vector<int> pixels;
+    for (int x = 23; x <= 32; ++x) pixels.push_back(video.Get(x, y));
+    return pixels;
+  };
+  EXPECT_EQ(row(3), (std::vector<int>{0, 2, 0, 0, 0, 0, 0, 0, 2, 0}));
+  EXPECT_EQ(row(4), (std::vector<int>{5, 0, 0, 0, 0, 0, 0, 0, 0, 5}));
   video.ForgetChanges();
-  video.SetCellRow(24, 3, 0x81, 2);  // the same again
-  video.SetCellRow(40, 5, 0, 9);     // a blank row over black
+  video.SetCell(24, 3, glyph, 2);  // the same again
   EXPECT_EQ(video.changedTiles(3), 0u);
-  EXPECT_EQ(video.changedTiles(5), 0u);
-  video.SetCellRow(24, 3, 0x81, 3);  // a new colour
+  EXPECT_EQ(video.changedTiles(4), 0u);
+  video.SetCell(24, 3, glyph, 3);  // a new colour: only the row with pixels changes
   EXPECT_EQ(video.changedTiles(3), 0b10u);
-  EXPECT_EQ(video.Get(24, 3), 3);
-  EXPECT_EQ(video.Get(25, 3), 0);
+  EXPECT_EQ(video.changedTiles(4), 0u);
+  EXPECT_EQ(row(3), (std::vector<int>{0, 3, 0, 0, 0, 0, 0, 0, 3, 0}));
 }
 
 TEST(Fonts, HoldTheCodePage437Glyphs) {
