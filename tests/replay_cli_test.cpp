@@ -644,6 +644,15 @@ TEST_F(ReplayCli, AnOutputThatIsTheScriptIsRefused) {
        "script.txt:4: cannot write m.gif: the --gif movie goes into it"},
       {script + "shot ./m.gif\n", "--gif m.gif script.txt",
        "script.txt:4: cannot write ./m.gif: the --gif movie goes into it"},
+      {script + "shot link.gif\n", "--gif m.gif script.txt",
+       "script.txt:4: cannot write link.gif: the --gif movie goes into it"},
+      // The file standard error goes to (stderr.txt here) is kept as standard output's is.
+      {script + "shot /dev/stderr\n", "script.txt",
+       "script.txt:4: cannot write /dev/stderr: the errors go into it (standard error)"},
+      {script, "--gif /dev/stderr script.txt", "cannot write /dev/stderr: the errors go into it (standard error)"},
+      {script, "--gif stderr.txt script.txt", "cannot write stderr.txt: the errors go into it (standard error)"},
+      {script + "shot /dev/stdout\n", "script.txt > log.txt",
+       "script.txt:4: cannot write /dev/stdout: the log goes into it (standard output)"},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir_);
@@ -651,10 +660,36 @@ TEST_F(ReplayCli, AnOutputThatIsTheScriptIsRefused) {
     Write("script.txt", c.scriptText);
     fs::create_symlink("script.txt", dir_ / "link.txt");
     fs::create_hard_link(dir_ / "script.txt", dir_ / "hard.txt");
+    fs::create_symlink("m.gif", dir_ / "link.gif");
     const Result r = Run(c.line);
     EXPECT_EQ(r.status, 2) << c.line;
     EXPECT_EQ(r.err, "korvel-replay: " + c.message + "\n") << c.line;
     EXPECT_EQ(ReadFile(dir_ / "script.txt"), c.scriptText) << c.line;
+  }
+}
+
+// Two outputs that are one file are found by the file itself, however deep the folder they are
+// in: here one whose path is longer than the system's limit for a path (PATH_MAX, 4096).
+TEST_F(ReplayCli, OutputsThatAreOneFileAreFoundAtAnyDepth) {
+  const struct {
+    std::string shot, args, message;
+  } cases[] = {
+      {"x.png", "--gif x.png", "s.txt:2: cannot write x.png: the --gif movie goes into it"},
+      {"./x.png", "--gif x.png", "s.txt:2: cannot write ./x.png: the --gif movie goes into it"},
+      {"s.txt", "", "s.txt:2: cannot write s.txt: it is the script being read"},
+  };
+  // Made a folder at a time, in bash, whose cd goes on where the path is too long to name.
+  Write("script-deep.sh",
+        "mkdir top && cd top || exit\n"
+        "for i in $(seq 24); do mkdir \"$(printf '%0200d' 0)\" && cd 0* || exit; done\n"
+        "printf 'wait 1s\\nshot %s\\n' \"$1\" > s.txt\n"
+        "shift\n"
+        "\"$@\" s.txt 2>&1 > /dev/null\n"
+        "echo $?\n");
+  for (const auto& c : cases) {
+    const Result r = RunShell("bash script-deep.sh " + c.shot + " " + kReplay + " " + c.args);
+    EXPECT_EQ(r.out, "korvel-replay: " + c.message + "\n2\n") << c.shot;
+    RunShell("rm -rf top");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "host/files/replace_file.h"
 
@@ -16,15 +17,27 @@ std::optional<FileIdentity> RegularFile(const struct stat& about) {
   return FileIdentity{about.st_dev, about.st_ino};
 }
 
-// Whether two names lead to the same place, made or not yet (a movie's file appears at the end).
-bool SameName(const std::string& a, const std::string& b) {
-  const auto place = [](const std::string& name) {
-    std::error_code error;
-    auto whole = std::filesystem::weakly_canonical(std::filesystem::absolute(name, error), error);
-    return error ? std::filesystem::path() : whole;
-  };
-  const auto placeA = place(a);
-  return !placeA.empty() && placeA == place(b);
+// Where a replacement of a file puts it: the folder, by what it is, and the name in it.
+struct Place {
+  FileIdentity folder;
+  std::string name;
+  bool operator==(const Place&) const = default;
+};
+
+std::optional<Place> PlaceOf(const std::string& file) {
+  const std::filesystem::path path = ReplacedPath(file);
+  struct stat about {};
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  if (::stat(folder.c_str(), &about) != 0 || !S_ISDIR(about.st_mode)) return std::nullopt;
+  return Place{{about.st_dev, about.st_ino}, path.filename().string()};
+}
+
+// Whether two names lead to the same file, made or not yet (a movie's file appears at the end).
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::optional<FileIdentity> fileA = IdentityOf(a);
+  if (fileA && fileA == IdentityOf(b)) return true;
+  const std::optional<Place> placeA = PlaceOf(a);
+  return placeA && placeA == PlaceOf(b);
 }
 
 }  // namespace
@@ -48,13 +61,14 @@ Problem RunInputs::Clash(const std::string& file) const {
   if (!output) return std::nullopt;
   if (output == script) return "cannot write " + file + ": it is the script being read";
   if (output == log) return "cannot write " + file + ": the log goes into it (standard output)";
+  if (output == errors) return "cannot write " + file + ": the errors go into it (standard error)";
   return std::nullopt;
 }
 
 Problem RunInputs::ShotProblem(const std::string& file) const {
   if (file == "-") return DashRefused("shot");
   if (auto clash = Clash(file)) return clash;
-  if (!movie.empty() && SameName(file, movie)) return "cannot write " + file + ": the --gif movie goes into it";
+  if (!movie.empty() && SameFile(file, movie)) return "cannot write " + file + ": the --gif movie goes into it";
   return ReplaceFileProblem(file);
 }
 

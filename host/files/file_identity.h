@@ -24,16 +24,18 @@ std::optional<FileIdentity> IdentityOfDescriptor(int fd);
 // The regular file a script is read from: `path`, or standard input for "-".
 std::optional<FileIdentity> IdentityOfScript(const std::string& path);
 
-// The files that no output of a run may be: the script it reads, and the file its log goes
-// to when that is a file. Either would be lost to an output written over it.
+// The files that no output of a run may be: the script it reads, and the files its log and
+// its errors go to when those are files. Each would be lost to an output written over it.
 struct RunInputs {
-  std::optional<FileIdentity> script, log;
+  std::optional<FileIdentity> script, log, errors;
   std::string movie;  // the file the run's movie goes to, if any: no shot may be written there
 
   // Why `file` may not be an output of the run, if it may not.
   Problem Clash(const std::string& file) const;
   // Why a shot may not write `file`: as any output, the movie's file (which would replace
   // it at the end), a file named "-" made for standard output, or one that is not a file.
+  // Files are told apart by what they are, never by their paths, which may be longer than
+  // the system can name whole.
   Problem ShotProblem(const std::string& file) const;
 };
 

@@ -80,6 +80,8 @@ bool IsReplacementName(const std::string& name) {
 
 std::optional<std::string> ReplaceFileProblem(const std::string& file) { return Examine(file).problem; }
 
+fs::path ReplacedPath(const std::string& file) { return Examine(file).path; }
+
 mode_t NewFilePermissions() {
   // Read once, and from /proc where it can be: setting the umask to read it back would, for
   // that moment, give a file that another thread makes the wrong permissions.

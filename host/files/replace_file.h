@@ -15,6 +15,9 @@ namespace host {
 // FIFO, a socket or a folder, which is left as it is.
 std::optional<std::string> ReplaceFileProblem(const std::string& file);
 
+// Where a replacement of `file` puts its bytes: `file`, or the file its symbolic links lead to.
+std::filesystem::path ReplacedPath(const std::string& file);
+
 // The permissions that open() gives a new file under the process's umask.
 mode_t NewFilePermissions();
 

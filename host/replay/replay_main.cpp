@@ -98,6 +98,7 @@ int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string
     const auto start = host::Progress::Clock::now();
     const host::RunInputs inputs{.script = host::IdentityOfScript(scriptPath),
                                  .log = host::IdentityOfDescriptor(STDOUT_FILENO),
+                                 .errors = host::IdentityOfDescriptor(STDERR_FILENO),
                                  .movie = movieRequest.file};
     if (inputs.script && inputs.script == inputs.log)
       return Fail("cannot write the log: standard output is the script being read");

@@ -5,6 +5,8 @@
 // Exit status: the program's own (0 at its end, or when the window is closed), 1 when it
 // stopped with an error, 2 when no window could be opened, the recording cannot be written
 // or the command line is wrong. A script played (--play) ends as korvel-replay's run of it.
+#include <unistd.h>
+
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -138,7 +140,10 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
   if (!recordPath.empty()) recording.emplace(recordPath, config);
   // So is a script with a bad line.
   std::optional<host::CheckedScript> script;
-  const host::RunInputs inputs{.script = host::IdentityOfScript(play.file), .log = std::nullopt, .movie = {}};
+  const host::RunInputs inputs{.script = host::IdentityOfScript(play.file),
+                               .log = std::nullopt,
+                               .errors = host::IdentityOfDescriptor(STDERR_FILENO),
+                               .movie = {}};
   if (!play.file.empty())
     script.emplace(play.file, [&inputs](const std::string& file) { return inputs.ShotProblem(file); });
   const std::filesystem::path settingsFile = host::SettingsFile();
