@@ -15,7 +15,7 @@ fail() { echo "check-deb: $*" >&2; exit 1; }
 # The deb preset builds it as Debian builds its own packages: its compiler flags (optimisation
 # and hardening) in place of the build type's, and stripped as its packaging tools strip.
 cmake --preset deb >/dev/null
-cmake --build --preset deb -j "$(nproc)" > "$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; fail "the build failed"; }
+cmake --build --preset deb -j "${JOBS:-$(nproc)}" > "$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; fail "the build failed"; }
 rm -f "$dir"/korvel_*.deb
 cpack --preset deb > "$dir/cpack.log" 2>&1 || { cat "$dir/cpack.log" >&2; fail "cpack failed"; }
 deb=$(ls "$dir"/korvel_*.deb)
