@@ -574,7 +574,7 @@ scenario_silent() {
   [ -z "$left" ] || fail "silent: korvel left $left in \$TMPDIR"
   echo "  no other thread, nothing left in \$TMPDIR"
   unset TMPDIR
-  [ -n "$runtime_dir" ] && export XDG_RUNTIME_DIR="$runtime_dir"
+  if [ -n "$runtime_dir" ]; then export XDG_RUNTIME_DIR="$runtime_dir"; fi
 }
 
 # A machine without sound, SDL choosing its audio driver itself: ALSA has no card (an empty
