@@ -4,27 +4,25 @@
 // the program calls in as machine time passes, and the host sleeps in its event wait
 // whenever the program is ahead of the wall clock.
 //
-// The frames are scaled by the host itself into an image shared with the X server or else the
-// window's own surface: only the rectangles that changed are converted, scaled and sent.
+// The frames are scaled by the host itself (WindowPicture) and sent by a presenter: an image
+// shared with the X server or else the window's own surface; only the rectangles that
+// changed are converted, scaled and sent.
 #include <SDL.h>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "host/frame.h"
-#include "host/geometry.h"
 #include "host/live_host.h"
-#include "host/scaler.h"
 #include "host/script/script_feed.h"
 #include "host/window/bell.h"
 #include "host/window/frame_schedule.h"
+#include "host/window/presenter.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/settings.h"
-#include "host/window/shared_image.h"
+#include "host/window/window_picture.h"
+#include "host/window/window_placement.h"
+#include "host/window/window_shots.h"
+#include "host/window/window_title.h"
 #include "host/window/x_event_wait.h"
 
 namespace host {
@@ -47,8 +45,8 @@ class SdlHost : public LiveHost {
 
   // Every screen shot the screenshot key writes is handed to `watcher` too, with the machine
   // time it shows.
-  using ShotWatcher = std::function<void(pc::Cycles now, const std::string& file)>;
-  void WatchShots(ShotWatcher watcher) { shotWatcher_ = std::move(watcher); }
+  using ShotWatcher = WindowShots::Watcher;
+  void WatchShots(ShotWatcher watcher) { shots_.Watch(std::move(watcher)); }
 
   // Plays `feed` in place of the user's keys and clicks, which no longer reach the program:
   // its commands reach the PC at their machine times, machine time keeps pace with the play
@@ -65,85 +63,44 @@ class SdlHost : public LiveHost {
  private:
   void Started(pc::Pc& pc) override;
   double WallNow() override;
-  // Shows the screen as it is now (or black while no program runs).
-  void Present(double wall);
-  void TakeInput() override;
-  void Sleep(int ms) override;
-  // Has SDL read the window system's events into its queue.
-  void PumpEvents();
-
   pc::Cycles ServiceInterval() const override;
   void KeepPace(pc::Cycles now) override;
   bool HoldsAtEnd() const override { return !exitAtEnd_ && !closed_; }
   // Shows the last screen, `why` saying why in the title, until the window is closed.
   void HoldScreen(const std::string& why) override;
+  void TakeInput() override;
+  void Sleep(int ms) override;
+  // Has SDL read the window system's events into its queue.
+  void PumpEvents();
+  void SleepUntil(double wall, double until);
+
+  // Shows the screen as it is now (or black while no program runs).
+  void Present(double wall);
   void ShowPlayState(const std::string& state);
   void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   void MovePointer(int x, int y);
-  void SleepUntil(double wall, double until);
-  bool FullScreen() const;
-  void SetFullScreen(bool full);
-  // Writes the screen as a new PNG file in the pictures folder, and says where in the
-  // window's title for a moment; a failure is reported on standard error (and in the title),
-  // and the program runs on.
-  void TakeShot();
-  // The window's title, shown at once unless a note is up.
-  void SetTitle(std::string title);
-  // The title has `what` added until kNoteSeconds from now.
-  void NoteInTitle(const std::string& what);
-  void RestoreTitleWhenDue();
-  // The part of the window surface that is on the screen, in pixels.
-  Size DrawingSize(const SDL_Surface& surface) const;
-  // Where a frame is drawn: `allocated` pixels, of which `shown` are on the screen.
-  struct Canvas {
-    Pixel32* pixels;
-    int pitch;  // in pixels
-    Size allocated, shown;
-    ChannelOrder order;
-  };
-  // Draws and sends the frame through the shared image, or the window's surface; false when
-  // it could not.
-  bool PresentShared(pc::Pc* pc);
-  bool PresentOnSurface(pc::Pc* pc);
-  // Draws what changed of `pc`'s screen, or all of it after the window changed, adding the
-  // rectangles it drew to rects_.
-  void Draw(const Canvas& canvas, pc::Pc* pc);
-  // Sends what the frame drew to the window; false when it could not.
-  bool Send(SDL_Surface& surface);
 
-  ShotWatcher shotWatcher_;
   std::string playName_;
   bool exitAtEnd_ = false;
   bool closed_ = false;               // the window was closed: the run ends
   bool replan_ = false;               // the play clock changed: machine time is due at another wall time
   FrameSchedule frames_{1.0 / 60.0};  // one frame a display refresh, once the display's rate is known
   SDL_Window* window_ = nullptr;
-  std::unique_ptr<SharedImage> shared_;  // on X, where the server shares memory with korvel
-  std::unique_ptr<XEventWait> xWait_;    // on X: the event wait
-  bool wholeNext_ = true;                // the next frame draws the whole window: it was exposed, resized
-  Size size_;                            // the size the window was last drawn for
-  Size surfaceSize_;                     // and the size of its surface then
-  bool wholeMultiples_ = false;
-  Size windowed_;                          // the window's size when it last did not fill the screen
-  std::optional<SDL_Rect> windowedPlace_;  // where a window filling the screen by itself was before
-  ComposedScreen screen_;
-  Scaler scaler_;
-  // Where the surface's pixel format is not one the scaler writes, frames are drawn here and
-  // converted as they are sent.
-  std::vector<Pixel32> canvas_;
-  std::vector<Rect> areas_;      // what the frame being drawn changed, in the picture
-  std::vector<SDL_Rect> rects_;  // and in the window
-  bool inputNow_ = false;        // input came during this call of the program into the host
-  bool answerDue_ = false;       // input came since the last frame: the program's answer is shown at once
-  double nextInputCheck_ = 0;    // while the program runs, input is looked at by then
-  bool waited_ = false;          // the event wait has read the server's events since input was last taken
-  double nextPump_ = 0;          // SDL reads the server's events by then
+  std::unique_ptr<Presenter> presenter_;
+  std::unique_ptr<XEventWait> xWait_;  // on X: the event wait
+  WindowPicture picture_;
+  WindowPlacement placement_;
+  WindowTitle title_{kTitle};
+  WindowShots shots_;
+  bool inputNow_ = false;      // input came during this call of the program into the host
+  bool answerDue_ = false;     // input came since the last frame: the program's answer is shown at once
+  double nextInputCheck_ = 0;  // while the program runs, input is looked at by then
+  bool waited_ = false;        // the event wait has read the server's events since input was last taken
+  double nextPump_ = 0;        // SDL reads the server's events by then
   AudioBell bell_;
   SdlKeyboard keyboard_;
-  static constexpr double kNoteSeconds = 4;
-  std::string title_ = kTitle;
-  double titleNoteEnds_ = 0;  // the wall time a note in the title ends, 0 for none
 };
 
 }  // namespace host

@@ -1,0 +1,33 @@
+#pragma once
+// How a frame reaches the window: drawn by the window's picture into a canvas of the
+// presenter's, and sent. Where a presenter fails for good (a server that refuses korvel's
+// shared image), the window's own surface takes its place.
+#include <optional>
+
+#include "host/geometry.h"
+#include "host/picture_map.h"
+#include "host/window/window_picture.h"
+#include "pc/pc.h"
+
+namespace host {
+
+class Presenter {
+ public:
+  Presenter() = default;
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+  virtual ~Presenter() = default;
+
+  // Draws `pc`'s screen through `picture` (black without a program) and sends it to the
+  // window; false when the frame could not be drawn.
+  virtual bool Present(WindowPicture& picture, pc::Pc* pc) = 0;
+  // Whether it can show no more frames, for good.
+  virtual bool failed() const { return false; }
+  // The size in pixels of the window it draws for, as it is now; nothing when it cannot say.
+  virtual std::optional<Size> WindowSize() = 0;
+  // The pixel it draws at a point of the window's coordinates, which on a high-density
+  // screen are fewer.
+  virtual Point PixelAt(Point point) { return point; }
+};
+
+}  // namespace host

@@ -1,0 +1,75 @@
+#include "host/window/video_start.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace host {
+
+namespace {
+
+// The offscreen and dummy drivers show nothing; SDL falls back to them when there is no
+// display, so they are taken only when the user asked for them.
+bool ShowsNothing(const char* driver) {
+  if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return !asked || std::strstr(asked, driver) == nullptr;
+}
+
+// Whether a Wayland display could be reached. Without XDG_RUNTIME_DIR (or a socket named by
+// an absolute path or handed over) it cannot, and libwayland, asked all the same, says so on
+// standard error.
+bool WaylandReachable() {
+  if (SDL_getenv("WAYLAND_SOCKET")) return true;
+  const char* display = SDL_getenv("WAYLAND_DISPLAY");
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  return (display && display[0] == '/') || (runtime && runtime[0] == '/');
+}
+
+// The display the environment names though none could be reached, for the message saying
+// so: a display that is not running, or that refuses korvel, is not a machine without one.
+std::string UnreachedDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = SDL_getenv(name); value && *value)
+      return std::string(": ") + name + "=" + value + " cannot be reached";
+  return "";
+}
+
+// Starts SDL's video with the first of its drivers that starts, in SDL's own order, leaving
+// out Wayland's where no Wayland display can be reached. A driver the user names is SDL's to
+// take.
+bool StartFirstDriver() {
+  if (SDL_getenv("SDL_VIDEODRIVER") || WaylandReachable()) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (std::strcmp(driver, "wayland") == 0) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void StartVideo() {
+  const std::string headless = "; use korvel-replay to run KORVEL without a display";
+  if (!StartFirstDriver())
+    throw std::runtime_error(std::string("no display to open a window on (") + SDL_GetError() + ")" + headless);
+  if (ShowsNothing(SDL_GetCurrentVideoDriver()))
+    throw std::runtime_error("no display to open a window on" + UnreachedDisplay() + headless);
+}
+
+bool ChooseSurfaceBacking() {
+  const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+  const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (asked && *asked && std::strcmp(asked, "software") != 0) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, asked);
+    return false;
+  }
+  if (x11 || (asked && *asked)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return x11;
+}
+
+}  // namespace host

@@ -1,0 +1,19 @@
+#pragma once
+// The start of SDL's video for the window: the driver of a display that shows something, and
+// the way the window's surface reaches the screen.
+
+namespace host {
+
+// Starts SDL's video with a display that shows something; throws std::runtime_error saying
+// why there is none.
+void StartVideo();
+
+// How the window surface reaches the screen. On X without a graphics driver korvel's own
+// shared image (SharedImage) is the cheapest way, and cheap with one, as only changed
+// rectangles go to the server; SDL's surface is drawn through the same kind of image where
+// korvel's cannot be had. Elsewhere (Wayland) SDL puts a texture of the best renderer behind
+// the surface. A renderer the user names in SDL_RENDER_DRIVER is the one behind the surface.
+// True where the frames may go through korvel's shared image.
+bool ChooseSurfaceBacking();
+
+}  // namespace host
