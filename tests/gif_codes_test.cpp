@@ -63,6 +63,12 @@ TEST(GifCodes, CompressAsGiflibDoes) {
       {"thirty-two colours at random", 320, 200, 32, [](int, int, std::mt19937& r) { return uint8_t(r() % 32); }},
       {"256 colours at random (many clears)", 640, 480, 256, [](int, int, std::mt19937& r) { return uint8_t(r()); }},
       {"256 colours in long runs", 1280, 960, 256, [](int x, int y, std::mt19937&) { return uint8_t((x / 300) ^ y); }},
+      {"a frame of a line show: transparent but for a few lines", 640, 206, 16,
+       [](int x, int y, std::mt19937&) { return uint8_t(x == y * 3 || x == 600 - y * 2 ? y % 15 : 15); }},
+      {"runs that break off one short of a longer run's code", 4000, 20, 4,
+       [](int x, int y, std::mt19937&) { return uint8_t(x % (y + 40) == 0 ? 1 : 3); }},
+      {"one colour long enough to fill the code table", 4096, 2100, 2,
+       [](int x, int y, std::mt19937& r) { return uint8_t(y == 0 && x < 300 ? r() % 2 : 0); }},
   };
   host::GifCodes codes;  // one coder for every image, as a movie keeps it
   for (const Case& c : cases) {

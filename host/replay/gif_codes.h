@@ -21,6 +21,11 @@ class GifCodes {
  private:
   static constexpr int kMaxCode = 4095;  // codes are 12 bits at most
   void Clear();
+  static size_t RunFrom(std::span<const uint8_t> pixels, size_t from, uint8_t pixel, size_t most);
+  // Where the code of `length` pixels of `pixel` is kept (the code table holds at most
+  // kMaxCode + 1 codes, so no run is longer).
+  static size_t RunSlot(int pixel, int length) { return size_t(pixel) * size_t(kMaxCode + 1) + size_t(length - 1); }
+  uint16_t RunCode(int pixel, int length) const { return runCodes_[RunSlot(pixel, length)]; }
   void Put(int code);
   void PutByte(uint8_t byte);
   void Flush();
@@ -36,6 +41,11 @@ class GifCodes {
   // code made is 0). A string's row is emptied when its code is made, the pixels' rows when
   // the table is cleared.
   std::vector<uint16_t> table_;
+  // For each pixel, the longest run of it that has a code, and the codes of its runs of each
+  // length: images are mostly long runs of their transparent entry, which the coder then
+  // crosses a word at a time instead of a look in the table for each pixel.
+  std::vector<int> runLengths_;
+  std::vector<uint16_t> runCodes_;
 };
 
 }  // namespace host
