@@ -30,16 +30,16 @@ std::string Written() {
 
 TEST(PageContract, TheScriptsConstantsAreTheProgramsNumbers) {
   const std::string lines[] = {
-      "const kScreens = Object.freeze({none: " + std::to_string(int(Screen::None)) +
+      "export const kScreens = Object.freeze({none: " + std::to_string(int(Screen::None)) +
           ", title: " + std::to_string(int(Screen::Title)) + ", startUp: " + std::to_string(int(Screen::StartUp)) +
           ", workbench: " + std::to_string(int(Screen::Workbench)) +
           ", farewell: " + std::to_string(int(Screen::Farewell)) + "});",
-      "const kModifiers = Object.freeze({shift: " + std::to_string(host::contract::kShiftBit) + ", ctrl: " +
+      "export const kModifiers = Object.freeze({shift: " + std::to_string(host::contract::kShiftBit) + ", ctrl: " +
           std::to_string(host::contract::kCtrlBit) + ", alt: " + std::to_string(host::contract::kAltBit) + "});",
-      "const kPlayControls = Object.freeze({pauseOrGoOn: " + std::to_string(int(PlayControl::PauseOrGoOn)) +
+      "export const kPlayControls = Object.freeze({pauseOrGoOn: " + std::to_string(int(PlayControl::PauseOrGoOn)) +
           ", faster: " + std::to_string(int(PlayControl::Faster)) + ", slower: " +
           std::to_string(int(PlayControl::Slower)) + ", stop: " + std::to_string(int(PlayControl::Stop)) + "});",
-      "const kColourEntries = Object.freeze({first: 1, last: " + std::to_string(app::kColourEntries) + "});",
+      "export const kColourEntries = Object.freeze({first: 1, last: " + std::to_string(app::kColourEntries) + "});",
   };
   const std::string written = Written();
   for (const std::string& line : lines)

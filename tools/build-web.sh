@@ -22,6 +22,12 @@ rm -rf "$site"
 mkdir -p "$site"
 cp build/web/host/web/korvel.html "$site"/index.html
 cp build/web/host/web/korvel.js build/web/host/web/korvel.wasm host/web/korvel.webmanifest "$site"/
+# The page's modules without their comments and spaces, as emcc leaves its own script: by
+# the same tool (Emscripten's acorn-optimizer), parsing each as a module.
+for module in build/web/host/web/contract.js host/web/page/*.js; do
+  NODE_PATH=/usr/share/nodejs node /usr/share/emscripten/tools/acorn-optimizer.js "$module" minifyWhitespace --exportES6 \
+    >"$site/$(basename "$module")"
+done
 for size in 192 512; do
   rsvg-convert --width "$size" --height "$size" --output "$site/icon-$size.png" packaging/korvel.svg
 done

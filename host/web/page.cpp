@@ -4,7 +4,8 @@
 
 #include "host/bell_sound.h"
 
-// The page's side lives in page.js, which the build puts in front of the program's script.
+// The page's side is korvelPage, which the page's modules (host/web/page/main.js) set before
+// they start the program's script.
 EM_JS(void, korvel_request_paint, (), { korvelPage.requestPaint(); });
 EM_JS(void, korvel_paint_area, (const uint8_t* rgba, int width, int x, int y, int w, int h),
       { korvelPage.paint(new Uint8ClampedArray(HEAPU8.buffer, rgba + y * width * 4, h * width * 4), width, y, x, w); });

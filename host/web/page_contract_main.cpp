@@ -1,6 +1,6 @@
-// korvel-page-contract OUT: writes page_contract.h's constants as the script OUT, which the
-// web build puts in front of the page's (page.js): one frozen object for each group. It runs
-// on the build machine, as korvel-fontgen does.
+// korvel-page-contract OUT: writes page_contract.h's constants as the page's module OUT
+// (contract.js), one frozen object for each group. It runs on the build machine, as
+// korvel-fontgen does.
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -14,7 +14,7 @@ namespace {
 std::string ContractScript() {
   std::string script = "// Written by korvel-page-contract from host/web/page_contract.h.\n";
   for (const host::contract::ConstantGroup& group : host::contract::kGroups) {
-    script += "const " + std::string(group.name) + " = Object.freeze({";
+    script += "export const " + std::string(group.name) + " = Object.freeze({";
     const char* separator = "";
     for (const host::contract::Constant& constant : group.constants) {
       script += separator + std::string(constant.name) + ": " + std::to_string(constant.value);

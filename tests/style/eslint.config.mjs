@@ -14,16 +14,15 @@ export default [
     },
   },
   {
-    // Put before Emscripten's own code (--pre-js): a script that shares its Module.
-    // korvelPage is called from the program's side (page.cpp). The k* objects come before it,
-    // from the contract.js that the build writes (host/web/page_contract.h).
-    files: ['host/web/page.js'],
-    languageOptions: {
-      sourceType: 'script',
-      globals: {...globals.browser, Module: 'writable', kScreens: 'readonly', kModifiers: 'readonly',
-                kPlayControls: 'readonly', kColourEntries: 'readonly'},
-    },
-    rules: {'no-unused-vars': ['error', {caughtErrors: 'none', varsIgnorePattern: '^korvelPage$'}]},
+    // The page's modules, beside the Module of Emscripten's script, which they start.
+    files: ['host/web/page/*.js'],
+    languageOptions: {sourceType: 'module', globals: {...globals.browser, Module: 'readonly'}},
+  },
+  {
+    // A classic script, run before the modules; korvelShowProblem is called from main.js.
+    files: ['host/web/page/start.js'],
+    languageOptions: {sourceType: 'script'},
+    rules: {'no-unused-vars': ['error', {caughtErrors: 'none', varsIgnorePattern: '^korvelShowProblem$'}]},
   },
   {
     files: ['host/web/service_worker.js'],
