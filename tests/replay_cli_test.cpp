@@ -587,10 +587,9 @@ TEST_F(ReplayCli, AnEndingSignalLeavesNoTemporaryAndEveryOutputWholeOrAsItWas) {
     bool (*whole)(const std::string&);
   };
   const Output outputs[] = {
-      // The movie's temporary is made before the first event; a signal that early would leave the
-      // log rightly empty, with nothing to check. Frames in it mean the run is under way.
-      {"--gif a.gif script-random.txt", "a.gif", "find . -maxdepth 1 -name '.korvel-*' -size +16k | grep -q .",
-       IsWholeGif},
+      // The movie's file is made before the first event; a signal that early would leave the
+      // log rightly empty, with nothing to check. A few kilobytes of log mean the run is under way.
+      {"--gif a.gif script-random.txt", "a.gif", "test $(wc -c < log.txt) -gt 4096", IsWholeGif},
       {"script-shots.txt", "a.png", "test -e a.png", IsWholePng},
   };
   const struct {
@@ -619,6 +618,22 @@ TEST_F(ReplayCli, AnEndingSignalLeavesNoTemporaryAndEveryOutputWholeOrAsItWas) {
         EXPECT_TRUE(log.starts_with("0.000201 mode 13h") && log.ends_with("\n")) << what << ": " << log.substr(0, 80);
       }
     }
+  }
+}
+
+// A kill, which no program can see coming, leaves no file of a movie under way: the movie is
+// written to a file without a name until it is whole. Early in the run and late.
+TEST_F(ReplayCli, AKilledMovieLeavesNoFileBehind) {
+  ASSERT_EQ(RunShell("'" KORVEL_RANDOM_SCRIPT "' 7 20000 > script-random.txt").status, 0);
+  for (const char* logBytes : {"4096", "16384"}) {
+    Write("a.gif", "old");
+    const Result r =
+        RunShell("{ " + kReplay + " --gif a.gif script-random.txt > log.txt & until test $(wc -c < log.txt) -gt " +
+                 logBytes + "; do sleep 0.01; done; kill -KILL $!; wait $!; echo $?; }");
+    EXPECT_EQ(r.out, "137\n") << logBytes << ": " << r.err;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".korvel-")) << logBytes << ": " << entry.path();
+    EXPECT_EQ(ReadFile(dir_ / "a.gif"), "old") << logBytes;
   }
 }
 

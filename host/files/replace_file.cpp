@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string_view>
 
@@ -76,6 +77,35 @@ bool IsReplacementName(const std::string& name) {
   return name.size() == kTemporaryPrefix.size() + 6 && name.starts_with(kTemporaryPrefix);
 }
 
+// The name by which the system reaches a descriptor's file, which may have no other.
+std::string DescriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A new file in `folder` that has no name, so that nothing is left of it if the program is
+// killed before it is whole; -1 where the file system makes no such files, or the system
+// could not give it a name later (no /proc).
+int UnnamedFile(const fs::path& folder, mode_t permissions) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions);
+  if (fd < 0) return -1;
+  if (::access(DescriptorPath(fd).c_str(), F_OK) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// Gives the unnamed file open on `fd` a replacement's name in `folder`, as mkstemp would have
+// made it. Returns the name, or empty with errno set.
+std::string NameUnnamedFile(int fd, const fs::path& folder) {
+  constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string name(kTemporaryPrefix);
+    for (int i = 0; i < 6; ++i) name += kLetters[random() % kLetters.size()];
+    const std::string path = (folder / name).string();
+    if (::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return path;
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
 }  // namespace
 
 std::optional<std::string> ReplaceFileProblem(const std::string& file) { return Examine(file).problem; }
@@ -100,14 +130,18 @@ ReplacementFile::ReplacementFile(const std::string& file) : file_(file) {
   const Target target = Examine(file);
   if (target.problem) throw std::runtime_error(*target.problem);
   target_ = target.path.string();
-  temporary_ = (FolderOf(target.path) / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
-  const int fd = ::mkstemp(temporary_.data());
-  if (fd < 0) throw std::runtime_error(CannotWrite(file, errno));
+  folder_ = FolderOf(target.path);
   const mode_t permissions = target.permissions ? *target.permissions : NewFilePermissions();
+  int fd = UnnamedFile(folder_, permissions);
+  if (fd < 0) {
+    temporary_ = (folder_ / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+    fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(CannotWrite(file, errno));
+  }
   if (::fchmod(fd, permissions) != 0 || !(stream_ = ::fdopen(fd, "wb"))) {
     const int error = errno;
     ::close(fd);
-    ::unlink(temporary_.c_str());
+    RemoveNamed();
     throw std::runtime_error(CannotWrite(file, error));
   }
 }
@@ -115,24 +149,30 @@ ReplacementFile::ReplacementFile(const std::string& file) : file_(file) {
 ReplacementFile::~ReplacementFile() {
   if (!stream_) return;
   std::fclose(stream_);
-  ::unlink(temporary_.c_str());
+  RemoveNamed();
+}
+
+void ReplacementFile::RemoveNamed() const {
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
 void ReplacementFile::Commit() {
   errno = 0;
-  const bool written = std::fflush(stream_) == 0 && !std::ferror(stream_) && ::fsync(::fileno(stream_)) == 0;
+  bool written = std::fflush(stream_) == 0 && !std::ferror(stream_) && ::fsync(::fileno(stream_)) == 0;
+  // A whole unnamed file is named beside its target, to be renamed into its place.
+  if (written && temporary_.empty()) written = !(temporary_ = NameUnnamedFile(::fileno(stream_), folder_)).empty();
   const int error = errno ? errno : EIO;
   const bool closed = std::fclose(stream_) == 0;
   const int closeError = errno;
   stream_ = nullptr;
   // A long write (a movie) leaves time for something else to take the target's place.
   if (const auto problem = Examine(file_).problem) {
-    ::unlink(temporary_.c_str());
+    RemoveNamed();
     throw std::runtime_error(*problem);
   }
   if (!written || !closed || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
     const int reason = !written ? error : !closed ? closeError : errno;
-    ::unlink(temporary_.c_str());
+    RemoveNamed();
     throw std::runtime_error(CannotWrite(file_, reason));
   }
 }

@@ -22,10 +22,12 @@ std::filesystem::path ReplacedPath(const std::string& file);
 mode_t NewFilePermissions();
 
 // A file written to take the place of `file` once it is complete. It is made beside the
-// target with a unique name, only for this (never a name that may be someone's), and put in
-// its place, synced, by Commit(): a reader sees the old file or the whole new one, and a
-// failure or an end before Commit() leaves the old one and removes the new. A symbolic link
-// is followed and the file it leads to replaced; a file replaced keeps its permissions.
+// target without a name (O_TMPFILE), so that even a kill leaves nothing of it, and given a
+// unique name only once it is whole and synced, to be put in its place by Commit(); where the
+// file system makes no unnamed files, it has that unique name from the start (never a name
+// that may be someone's). A reader sees the old file or the whole new one, and a failure or
+// an end before Commit() leaves the old one and removes the new. A symbolic link is followed
+// and the file it leads to replaced; a file replaced keeps its permissions.
 class ReplacementFile {
  public:
   // Throws std::runtime_error naming `file` and the reason (ReplaceFileProblem, or the
@@ -42,9 +44,12 @@ class ReplacementFile {
   void Commit();
 
  private:
+  void RemoveNamed() const;  // the new file, if it has a name yet
+
   std::string file_;
-  std::string target_;     // the file replaced: `file`, or where its links lead
-  std::string temporary_;  // the new file's name while it is written
+  std::string target_;            // the file replaced: `file`, or where its links lead
+  std::filesystem::path folder_;  // the target's folder, where the new file is made
+  std::string temporary_;         // the new file's name, once it has one
   std::FILE* stream_ = nullptr;
 };
 
