@@ -2,6 +2,8 @@
 // How a frame reaches the window: drawn by the window's picture into a canvas of the
 // presenter's, and sent. Where a presenter fails for good (a server that refuses korvel's
 // shared image), the window's own surface takes its place.
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "host/geometry.h"
@@ -29,5 +31,12 @@ class Presenter {
   // screen are fewer.
   virtual Point PixelAt(Point point) { return point; }
 };
+
+// Presents a frame of `pc`'s screen through `presenter`; where that fails for good, the one
+// `fallback` makes takes its place from then on and presents the frame. A frame that could not
+// be drawn counts as shown, so that the program is not held up; the next frame then draws the
+// whole window.
+void PresentFrame(std::unique_ptr<Presenter>& presenter, const std::function<std::unique_ptr<Presenter>()>& fallback,
+                  WindowPicture& picture, pc::Pc* pc);
 
 }  // namespace host

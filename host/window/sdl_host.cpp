@@ -260,19 +260,12 @@ void SdlHost::MovePointer(int x, int y) {
   MoveMouse(at.x, at.y);
 }
 
-// A frame that cannot be drawn (the window has no surface for the moment) counts as shown,
-// so that the program is not held up; the next frame then draws the whole window. Where a
-// presenter fails for good (the server refuses the shared image), the window's surface takes
-// its place from then on.
+// Where the server refuses the shared image, the window's surface takes its place.
 void SdlHost::Present(double wall) {
   answerDue_ = false;
-  pc::Pc* pc = machine();
-  while (!presenter_->Present(picture_, pc)) {
-    picture_.DrawWholeNext();
-    if (!presenter_->failed()) break;
-    presenter_ = std::make_unique<SurfacePresenter>(window_);
-  }
-  frames_.Presented(wall, pc);
+  PresentFrame(
+      presenter_, [this] { return std::make_unique<SurfacePresenter>(window_); }, picture_, machine());
+  frames_.Presented(wall, machine());
 }
 
 }  // namespace host
