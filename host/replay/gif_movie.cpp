@@ -61,6 +61,20 @@ int ColourTableSize(int colours) {
   return size;
 }
 
+// The rows of the changed rectangles within `rect`, each as its row and its columns from
+// first to before end, in the order of the rows and, within a row, of the columns.
+std::vector<std::array<int, 3>> RowSpans(const std::vector<Rect>& changed, const Rect& rect) {
+  std::vector<std::array<int, 3>> spans;
+  for (const Rect& c : changed) {
+    const int first = std::max(c.x, rect.x), end = std::min(c.x + c.width, rect.x + rect.width);
+    if (first >= end) continue;
+    for (int y = std::max(c.y, rect.y); y < std::min(c.y + c.height, rect.y + rect.height); ++y)
+      spans.push_back({y, first, end});
+  }
+  std::sort(spans.begin(), spans.end());
+  return spans;
+}
+
 }  // namespace
 
 int64_t StepAt(pc::Cycles now) { return (now * 100 + 49) / pc::kTimerHz; }
@@ -124,10 +138,11 @@ void GifMovie::Sample(pc::Video& video, const pc::MouseDriver& mouse, int64_t st
   nextLook_ = step + 1;
   if (!looked_.Differs(video, mouse)) return;
   looked_.Take(video, mouse);
-  const Rect rect = Changed(current_.Update(video, mouse, ChannelOrder::Argb, false));
+  const std::vector<Rect>& changed = current_.Update(video, mouse, ChannelOrder::Argb, false);
+  const Rect rect = Changed(changed);
   if (rect.empty()) return;
   if (pending_) WriteFrame(*pending_, step - pending_->start);
-  pending_ = TakeFrame(step, rect);
+  pending_ = TakeFrame(step, rect, changed);
   TakeShown(rect);
   nextLook_ = step + kMinFrameSteps;
 }
@@ -167,57 +182,80 @@ void GifMovie::TakeShown(const Rect& rect) {
   }
 }
 
-// The changed rectangle's pixels as indices into a colour table of the frame's own; the
-// pixels that did not change take the entry after the colours, transparent, unless the
-// colours fill the whole table.
-GifMovie::Frame GifMovie::TakeFrame(int64_t step, Rect rect) const {
-  constexpr uint8_t kUnchanged = kMaxColours - 1;  // while the colours are counted
-  const Size size{current_.width(), current_.height()};
-  Frame frame{.start = step, .screen = size, .rect = rect, .colours = {}, .transparent = -1, .pixels = {}};
-  const bool sameSize = shown_.size == size;
-  const int width = rect.width;
-  frame.pixels.resize(size_t(width) * size_t(rect.height));
+// The changed rectangle's pixels as indices into a colour table of the frame's own, in the
+// order the rows first show them; the pixels that did not change take the entry after the
+// colours, transparent, unless the colours fill the whole table.
+GifMovie::Frame GifMovie::TakeFrame(int64_t step, Rect rect, const std::vector<Rect>& changed) const {
+  Frame frame{.start = step,
+              .screen = {current_.width(), current_.height()},
+              .rect = rect,
+              .colours = {},
+              .transparent = -1,
+              .pixels = {}};
+  if (shown_.size != frame.screen || !TakeChangedPixels(frame, changed)) TakeAllPixels(frame);
+  frame.colours.resize(size_t(ColourTableSize(int(frame.colours.size()) + (frame.transparent >= 0 ? 1 : 0))));
+  return frame;
+}
+
+// The pixels that differ from the screen shown lie in the rectangles that changed: only those
+// are compared and looked up, the rest of the frame is transparent. False when every pixel
+// changed or the colours leave no entry for the transparent ones.
+bool GifMovie::TakeChangedPixels(Frame& frame, const std::vector<Rect>& changed) const {
+  const Rect& rect = frame.rect;
+  const size_t width = size_t(frame.screen.width);
   ColourIndex index;
   Pixel32 last = 0;  // the colour looked up last, and its index: runs of one colour are common
   uint8_t lastIndex = 0;
-  bool anyUnchanged = false;
-  // Returns false when the colours do not fit the table.
-  const auto fill = [&](bool markUnchanged) {
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-      const size_t start = size_t(y) * size_t(size.width) + size_t(rect.x);
-      const Pixel32* now = current_.pixels() + start;
-      const Pixel32* was = sameSize && markUnchanged ? &shown_.pixels[start] : nullptr;
-      uint8_t* out = &frame.pixels[size_t(y - rect.y) * size_t(width)];
-      for (int x = 0; x < width; ++x) {
-        const Pixel32 p = now[x];
-        if (was && was[x] == p) {
-          out[x] = kUnchanged;
-          anyUnchanged = true;
-          continue;
+  std::vector<std::pair<size_t, uint8_t>> changes;  // the place in the frame's pixels, the entry
+  for (const auto& [y, first, end] : RowSpans(changed, rect)) {
+    const Pixel32* now = current_.pixels() + size_t(y) * width;
+    const Pixel32* was = &shown_.pixels[size_t(y) * width];
+    for (int x = first; x < end; ++x) {
+      const Pixel32 p = now[x];
+      if (was[x] == p) continue;
+      if (p != last || frame.colours.empty()) {
+        const auto [entry, added] = index.Find(p, uint8_t(frame.colours.size()));
+        if (added) {
+          if (frame.colours.size() == size_t(kMaxColours - 1)) return false;
+          frame.colours.push_back({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
         }
-        if (p != last || frame.colours.empty()) {
-          const auto [entry, added] = index.Find(p, uint8_t(frame.colours.size()));
-          if (added) {
-            if (frame.colours.size() == size_t(kMaxColours)) return false;
-            frame.colours.push_back({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-          }
-          last = p, lastIndex = entry;
-        }
-        out[x] = lastIndex;
+        last = p, lastIndex = entry;
       }
+      changes.emplace_back(size_t(y - rect.y) * size_t(rect.width) + size_t(x - rect.x), lastIndex);
     }
-    return true;
-  };
-  const bool fits = fill(true);
-  if (fits && anyUnchanged && frame.colours.size() <= size_t(kUnchanged)) {
-    frame.transparent = int(frame.colours.size());
-    std::replace(frame.pixels.begin(), frame.pixels.end(), kUnchanged, uint8_t(frame.transparent));
-  } else if (!fits || anyUnchanged) {
-    index.Clear(), frame.colours.clear();
-    if (!fill(false)) throw std::runtime_error("a frame of more than 256 colours");
   }
-  frame.colours.resize(size_t(ColourTableSize(int(frame.colours.size()) + (frame.transparent >= 0 ? 1 : 0))));
-  return frame;
+  if (changes.size() == size_t(rect.width) * size_t(rect.height)) return false;
+  frame.transparent = int(frame.colours.size());
+  frame.pixels.assign(size_t(rect.width) * size_t(rect.height), uint8_t(frame.transparent));
+  for (const auto& [place, entry] : changes) frame.pixels[place] = entry;
+  return true;
+}
+
+// Every pixel of the rectangle, looked up: for a new size of the screen, or a frame that needs
+// every entry of the table for its colours.
+void GifMovie::TakeAllPixels(Frame& frame) const {
+  const Rect& rect = frame.rect;
+  frame.colours.clear(), frame.transparent = -1;
+  frame.pixels.resize(size_t(rect.width) * size_t(rect.height));
+  ColourIndex index;
+  Pixel32 last = 0;
+  uint8_t lastIndex = 0;
+  uint8_t* out = frame.pixels.data();
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const Pixel32* now = current_.pixels() + size_t(y) * size_t(frame.screen.width);
+    for (int x = rect.x; x < rect.x + rect.width; ++x, ++out) {
+      const Pixel32 p = now[x];
+      if (p != last || frame.colours.empty()) {
+        const auto [entry, added] = index.Find(p, uint8_t(frame.colours.size()));
+        if (added) {
+          if (frame.colours.size() == size_t(kMaxColours)) throw std::runtime_error("a frame of more than 256 colours");
+          frame.colours.push_back({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        }
+        last = p, lastIndex = entry;
+      }
+      *out = lastIndex;
+    }
+  }
 }
 
 void GifMovie::WriteFrame(const Frame& frame, int64_t steps) {

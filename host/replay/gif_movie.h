@@ -97,7 +97,9 @@ class GifMovie {
   // differs from the screen shown.
   Rect Changed(const std::vector<Rect>& changed) const;
   void TakeShown(const Rect& rect);
-  Frame TakeFrame(int64_t step, Rect rect) const;
+  Frame TakeFrame(int64_t step, Rect rect, const std::vector<Rect>& changed) const;
+  bool TakeChangedPixels(Frame& frame, const std::vector<Rect>& changed) const;
+  void TakeAllPixels(Frame& frame) const;
   void WriteFrame(const Frame& frame, int64_t steps);
   void WriteImage(const Frame& frame, int delay);
   const std::vector<uint8_t>& Enlarged(const Frame& frame, int left, int right, int top, int bottom);
