@@ -6,8 +6,6 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvel.svg DESTINATION ${CMAKE_INSTA
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvel.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         RENAME org.example.korvel.metainfo.xml)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvel.lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME korvel)
 
 # The change log, compressed as Debian keeps it.
 find_program(KORVEL_GZIP gzip REQUIRED)
@@ -21,13 +19,17 @@ install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDI
 
 set(CPACK_GENERATOR DEB)
 # One package: the one built as Debian builds its own, which lintian finds nothing in.
-if(NOT KORVEL_DEBIAN_PACKAGE)
+if(KORVEL_DEBIAN_PACKAGE)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackageDate.cmake)
+  set(CPACK_KORVEL_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+else()
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/RefuseUncheckedPackage.cmake)
 endif()
 set(CPACK_PACKAGE_NAME korvel)
 set(CPACK_PACKAGE_VENDOR "KORVEL developers")
-# The project has no public mail address yet (the package's lintian override says so).
-set(CPACK_PACKAGE_CONTACT "KORVEL developers <korvel@localhost>")
+# The project has no public mail address yet: one at the reserved domain example.org stands in
+# (as in the AppStream id), which is well formed and can never reach anyone else.
+set(CPACK_PACKAGE_CONTACT "KORVEL developers <korvel@korvel.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Resistor colour-code reader in the style of a DOS VGA program")
 # The extended description, in lines short enough for lintian (at most 80 characters).
 set(CPACK_PACKAGE_DESCRIPTION "KORVEL reads a four-band resistor by its colours. On its workbench you click,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/check-deb.sh: builds the Debian package with the deb preset in build/deb and checks it: its
 # files (both programs, their manual pages, the desktop entry, the icon, the AppStream
-# metadata, the copyright and change log), its declared dependencies, that lintian,
+# metadata, the copyright and change log), its declared dependencies, that it is made again
+# the same to the byte, that lintian (with no overrides to hide behind),
 # desktop-file-validate and appstreamcli find nothing to report (not even lintian's
 # informational and pedantic tags; appstreamcli offline), that the programs find all their
 # libraries once unpacked, and, when run as root with korvel not installed yet, a real
@@ -11,6 +12,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build/deb
 fail() { echo "check-deb: $*" >&2; exit 1; }
+# The checkers' temporary files (lintian's among them) go into a folder of this run's own,
+# removed at the end, and none into /tmp.
+mkdir -p "$dir"
+scratch=$(mktemp -d "$PWD/$dir/scratch.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
 
 # The deb preset builds it as Debian builds its own packages: its compiler flags (optimisation
 # and hardening) in place of the build type's, and stripped as its packaging tools strip.
@@ -20,6 +27,13 @@ rm -f "$dir"/korvel_*.deb
 cpack --preset deb > "$dir/cpack.log" 2>&1 || { cat "$dir/cpack.log" >&2; fail "cpack failed"; }
 deb=$(ls "$dir"/korvel_*.deb)
 echo "check-deb: built $deb ($(grep -c 'warning:' "$dir/build.log" || true) compiler warnings in what was compiled, see $dir/build.log)"
+
+# Made again a moment later, the package is the same to the byte: every date in it is the last
+# commit's (cmake/PackageDate.cmake).
+sleep 1
+cpack --preset deb -B "$scratch/again" > "$dir/cpack-again.log" 2>&1 || { cat "$dir/cpack-again.log" >&2; fail "cpack failed the second time"; }
+cmp -s "$deb" "$scratch/again/$(basename "$deb")" || fail "$deb made again a second later differs from the first"
+echo "check-deb: made again a second later, the package is the same to the byte"
 
 info=$(dpkg-deb -I "$deb")
 contents=$(dpkg-deb -c "$deb")
@@ -35,15 +49,16 @@ for library in libc6 libsdl2 libpng libgif; do
 done
 echo "check-deb: files present; Depends: $depends"
 
-# Each checker must end well and say nothing beyond its own line of success.
-findings=$(lintian --display-info --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+# Each checker must end well and say nothing beyond its own line of success; a tag that an
+# override would hide is shown too.
+! grep -q ' \./usr/share/lintian/' <<<"$contents" || fail "the package holds lintian overrides"
+findings=$(lintian --display-info --pedantic --show-overrides "$deb" 2>&1 | grep -v '^running with root privileges' || true)
 [ -z "$findings" ] || fail "lintian reports:"$'\n'"$findings"
-unpacked=$(mktemp -d)
-trap 'rm -rf "$unpacked"' EXIT
+unpacked=$scratch/unpacked
 dpkg -x "$deb" "$unpacked"
 findings=$(desktop-file-validate "$unpacked/usr/share/applications/korvel.desktop" 2>&1) &&
   [ -z "$findings" ] || fail "desktop-file-validate reports:"$'\n'"$findings"
-# --no-net: the screenshot's address is not fetched, so the check runs offline.
+# --no-net: nothing is fetched, so the check runs offline.
 findings=$(appstreamcli validate-tree --no-net --pedantic --no-color "$unpacked" 2>&1) &&
   ! grep -q '^ *[EWIP]:' <<<"$findings" || fail "appstreamcli reports:"$'\n'"$findings"
 echo "check-deb: lintian, desktop-file-validate and appstreamcli find nothing to report"
