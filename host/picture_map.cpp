@@ -5,11 +5,14 @@
 
 namespace host {
 
+int ModePixelOf(int pixel, int mode, int picture) { return pixel * mode / picture; }
+
 std::vector<Span> LayOut(int source, int screen) {
   std::vector<Span> spans(size_t(std::max(screen, 0)));
   if (source <= 0) return spans;
   if (screen < source) {
-    for (int x = 0; x < screen; ++x) spans[size_t(x)].first = spans[size_t(x)].second = uint16_t(x * source / screen);
+    for (int x = 0; x < screen; ++x)
+      spans[size_t(x)].first = spans[size_t(x)].second = uint16_t(ModePixelOf(x, source, screen));
     return spans;
   }
   const int k = screen / source, extra = screen - k * source, offset = (source + extra) / 2;
@@ -38,7 +41,7 @@ Rect PictureArea(Size window, Size source, bool wholeMultiples) {
 Point ModePixelAt(Point pixel, Rect picture, Size mode) {
   const int x = std::clamp(pixel.x - picture.x, 0, picture.width - 1);
   const int y = std::clamp(pixel.y - picture.y, 0, picture.height - 1);
-  return {x * mode.width / picture.width, y * mode.height / picture.height};
+  return {ModePixelOf(x, mode.width, picture.width), ModePixelOf(y, mode.height, picture.height)};
 }
 
 namespace {

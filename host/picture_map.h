@@ -33,6 +33,11 @@ std::vector<Span> LayOut(int source, int screen);
 // area, centred, with black around it.
 Rect PictureArea(Size window, Size source, bool wholeMultiples);
 
+// The mode pixel that pixel `pixel` of a picture `picture` pixels wide (or high) shows, of a
+// mode `mode` pixels wide: pixel x mode / picture, the nearest one where the picture has
+// fewer pixels than the mode.
+int ModePixelOf(int pixel, int mode, int picture);
+
 // The mode pixel that window pixel `pixel` points at, where the mode's `mode` pixels fill
 // `picture`, which is not empty; a point over the black around the picture is held at its
 // edge.
@@ -48,7 +53,7 @@ Point PixelAtPoint(Point point, Size points, Size pixels);
 
 // The columns (or rows) of the picture, first to last, that show `count` columns from
 // `first` of a screen `size` wide, when the picture is `pictureSize` wide and each of its
-// columns shows screen column column x size / pictureSize.
+// columns shows screen column ModePixelOf(column, size, pictureSize).
 std::pair<int, int> PictureSpan(int first, int count, int size, int pictureSize);
 
 }  // namespace host

@@ -303,12 +303,12 @@ const std::vector<uint8_t>& GifMovie::Enlarged(const Frame& frame, int left, int
   // Each pixel of a line: the rectangle's column it shows.
   std::vector<int> columns;
   for (int column = left; column <= right; ++column)
-    columns.insert(columns.end(), size_t(scale_), column * frame.screen.width / kPictureSize.width - rect.x);
+    columns.insert(columns.end(), size_t(scale_), ModePixelOf(column, frame.screen.width, kPictureSize.width) - rect.x);
   image_.resize(size_t(width) * size_t(height));
   uint8_t* line = image_.data();
   for (int row = top; row <= bottom; ++row) {
     const uint8_t* in =
-        &frame.pixels[size_t(row * frame.screen.height / kPictureSize.height - rect.y) * size_t(rect.width)];
+        &frame.pixels[size_t(ModePixelOf(row, frame.screen.height, kPictureSize.height) - rect.y) * size_t(rect.width)];
     for (int x = 0; x < width; ++x) line[x] = in[columns[size_t(x)]];
     for (int copy = 1; copy < scale_; ++copy) std::copy_n(line, width, line + ptrdiff_t(copy) * width);
     line += ptrdiff_t(scale_) * width;
