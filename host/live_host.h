@@ -34,7 +34,7 @@ class LiveHost : public HostCore {
   // Whether the host holds the last screen when a played script or its program ends, and the
   // hold itself: the screen shown, `why` said, until the viewer ends it (pc::HostStop).
   virtual bool HoldsAtEnd() const { return false; }
-  virtual void HoldScreen(const std::string& why) { static_cast<void>(why); }
+  virtual void HoldScreen(const std::string& /*why*/) {}
 
   // Plays `feed` (null: none) from the next run on, in place of the host's own input: its
   // commands reach the PC at their machine times, at the pace of a play clock started afresh.
