@@ -83,6 +83,7 @@ exec /usr/bin/env -i PATH="$PATH" STUB_UID=0 "$@"'
   chmod +x "$case_dir/root/build/default/host/korvel" "$case_dir/root/tools/build-web.sh"
   for test in window web; do test_script "$test" 0; done
   printf '#!/bin/bash\necho "style checks ran: $*"\n' > "$case_dir/root/tests/style/check.sh"
+  case_env=(DISPLAY=:99)  # what ./dev sees of the case's environment besides PATH and HOME
 }
 
 test_script() {  # test_script window|web STATUS: the browser or window test, ending with STATUS
@@ -105,7 +106,7 @@ run_dev() {
   shift
   for tool in "${absent[@]}"; do rm -f "$case_dir/bin/$tool"; done
   status=0
-  /usr/bin/env -i PATH="$case_dir/bin:$machine" HOME="$case_dir" "$case_dir/root/dev" "$@" \
+  /usr/bin/env -i PATH="$case_dir/bin:$machine" HOME="$case_dir" "${case_env[@]}" "$case_dir/root/dev" "$@" \
     > "$case_dir/state/out" 2> "$case_dir/state/err" || status=$?
 }
 
@@ -141,9 +142,13 @@ for uid in 0 1000; do
   check "exit status" 0 "$status"
   check "apt-get calls" "$update_as_root"$'\n'"$(plan "$uid" libsdl2-dev console-data)"$'\n'"$(install_as_root libsdl2-dev console-data)" \
     "$(cat "$case_dir/state/apt.log")"
-  check "says what it installs, and how much, before it installs" \
-    "./dev: 2 Debian packages missing: libsdl2-dev console-data"$'\n'"./dev: $says_size"$'\n'"(apt-get installing)" \
-    "$(grep -v 'package lists' "$case_dir/state/out" | head -n 3)"
+  check "says what it installs, and how much, before it installs; a line a step, apt-get's messages in a file" \
+    "./dev: 2 Debian packages missing: libsdl2-dev console-data
+./dev: updating the package lists (apt-get update)
+./dev: $says_size
+./dev: installing them (apt-get install)
+./dev: installed libsdl2-dev console-data (apt-get's messages: build/apt-get.log)" "$(cat "$case_dir/state/out")"
+  check "apt-get's messages" "(apt-get installing)" "$(cat "$case_dir/root/build/apt-get.log")"
   check "started the program" "korvel --no-mouse" "$(cat "$case_dir/state/ran.log" 2>/dev/null)"
   if [ "$uid" = 0 ]; then
     check "sudo calls" "" "$(cat "$case_dir/state/sudo.log")"
@@ -167,6 +172,23 @@ for uid in 0 1000; do
   check "started the program" "korvel " "$(cat "$case_dir/state/ran.log" 2>/dev/null)"
 done
 
+# Without a display, run says so before it installs or builds anything, then builds korvel and
+# korvel-replay, starts neither, and says again what to run instead.
+case_name="run as root without a display, a package missing"
+new_case 0
+set_status g++ ""
+case_env=()
+run_dev -- run
+check "exit status" 1 "$status"
+check "says so first" "./dev: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set):" \
+  "$(head -n 1 "$case_dir/state/out")"
+check "then installs" "./dev: 1 Debian package missing: g++" "$(sed -n 5p "$case_dir/state/out")"
+check "what was built" "cmake --preset default"$'\n'"cmake --build --preset default -j $(nproc) --target korvel korvel-replay" \
+  "$(cat "$case_dir/state/cmake.log")"
+check "started nothing" "" "$(cat "$case_dir/state/ran.log" 2>/dev/null)"
+check_contains "names xvfb-run" "xvfb-run -s '-screen 0 1400x1100x24' ./dev run" err
+check_contains "names korvel-replay" "build/default/host/korvel-replay SCRIPT" err
+
 # Not root and no sudo: one clear message, nothing run as another user, nothing built.
 case_name="run as uid 1000 without sudo, a package missing"
 new_case 1000
@@ -185,7 +207,8 @@ echo g++ > "$case_dir/state/apt-fails"
 run_dev -- run
 check "exit status" 1 "$status"
 check_contains "apt-get's own message" "E: Unable to locate package g++" err
-check_contains "what could not be installed" "could not install g++" err
+check_contains "what could not be installed, and where its messages are" \
+  "could not install g++ (its messages: build/apt-get.log)" err
 check "what was built" "" "$(cat "$case_dir/state/cmake.log")"
 
 # Node.js and npm from another repository are left alone; without them, Debian's come.
