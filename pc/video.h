@@ -68,15 +68,17 @@ class Video {
     uint8_t* const pixels = pixels_.data();
     uint64_t* const tiles = changedTiles_.data();
     const unsigned width = unsigned(width_), height = unsigned(height_);
-    uint64_t written = 0;
-    for (int64_t i = 0; i < count; ++i) {
+    int64_t offScreen = 0;
+    for (int64_t left = count; left > 0; --left) {
       const auto [x, y] = next();
-      if (unsigned(x) >= width || unsigned(y) >= height) continue;
+      if (unsigned(x) >= width || unsigned(y) >= height) {
+        ++offScreen;
+        continue;
+      }
       pixels[size_t(y) * width + unsigned(x)] = colour;
       tiles[y] |= uint64_t(1) << (unsigned(x) / kTileWidth);
-      ++written;
     }
-    writes_ += written;
+    writes_ += uint64_t(count - offScreen);
   }
   // A character cell, eight pixels wide from x and a row for each byte of `glyph` from y:
   // `colour` where a bit is set (the high bit first), 0 elsewhere. A row that stays as it was

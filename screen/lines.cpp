@@ -30,21 +30,22 @@ uint8_t DrawingColour(int16_t colour) {
   return d.maxColour == 15 ? uint8_t(std::min<int>(colour, 15)) : uint8_t(colour & 0xff);
 }
 
-// The offsets floor((4 k minor + 3 major) / (4 major)) for k = 0, 1, 2...: where a line
-// along its major axis stands on its minor one, counted up as k goes, without a division
-// for each pixel. minor <= major, major > 0: the offset grows by at most one a step.
-class MinorSteps {
+// A line's minor coordinate as it goes along its major axis: start + direction x
+// floor((4 k minor + 3 major) / (4 major)) at step k, counted up step by step without a
+// division for each pixel. minor <= major, major > 0: it moves at most one a step.
+class MinorAxis {
  public:
-  MinorSteps(int64_t minor, int64_t major) : add_(4 * minor), limit_(4 * major), rest_(3 * major) {}
-  int offset() const { return offset_; }
+  MinorAxis(int start, int direction, int64_t minor, int64_t major)
+      : at_(start), direction_(direction), add_(4 * minor), limit_(4 * major), rest_(3 * major) {}
+  int at() const { return at_; }
   void Next() {
     rest_ += add_;
-    if (rest_ >= limit_) rest_ -= limit_, ++offset_;
+    if (rest_ >= limit_) rest_ -= limit_, at_ += direction_;
   }
 
  private:
+  int at_, direction_;
   int64_t add_, limit_, rest_;
-  int offset_ = 0;
 };
 
 // The line steps to its next row (or column) once the ideal line is a quarter of a pixel
@@ -58,8 +59,8 @@ void TraceLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   if (ady < dx) {
     video.SetPoints(
         dx + 1,
-        [x = x1, y = y1, s, row = MinorSteps(ady, dx)]() mutable {
-          const std::pair<int, int> at{x++, y + s * row.offset()};
+        [x = x1, row = MinorAxis(y1, s, ady, dx)]() mutable {
+          const std::pair<int, int> at{x++, row.at()};
           row.Next();
           return at;
         },
@@ -69,8 +70,8 @@ void TraceLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   } else {
     video.SetPoints(
         ady + 1,
-        [x = x1, y = y1, s, column = MinorSteps(dx, ady)]() mutable {
-          const std::pair<int, int> at{x + column.offset(), y};
+        [y = y1, s, column = MinorAxis(x1, 1, dx, ady)]() mutable {
+          const std::pair<int, int> at{column.at(), y};
           y += s;
           column.Next();
           return at;
