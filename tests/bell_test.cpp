@@ -4,8 +4,16 @@
 #include "host/window/bell.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -63,6 +71,46 @@ TEST(OutputCloser, ReopenedCountsAfresh) {
   EXPECT_FALSE(closer.CloseNow(5.0, false, true));
   EXPECT_FALSE(closer.CloseNow(5.0 + kGrace - 0.01, false, true));
   EXPECT_TRUE(closer.CloseNow(5.0 + kGrace + 0.01, false, true));
+}
+
+// Without a session's runtime folder the sound system leaves nothing behind, neither in the
+// temporary folder nor in the home folder (PulseAudio's library left a pulse-XXXXXXXXXXXX
+// folder and a link to it there); the session's variables are as they were afterwards.
+using BellFiles = testing_support::TempFolderTest;
+
+TEST_F(BellFiles, TheSoundSystemLeavesNoFolderBehind) {
+  const std::filesystem::path tmp = dir_ / "tmp", home = dir_ / "home";
+  std::filesystem::create_directories(tmp);
+  std::filesystem::create_directories(home);
+  struct Saved {
+    const char* name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "TMPDIR", "HOME", "SDL_AUDIODRIVER"}) {
+    const char* value = std::getenv(name);
+    saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    ::unsetenv(name);
+  }
+  ::setenv("TMPDIR", tmp.c_str(), 1);
+  ::setenv("HOME", home.c_str(), 1);
+  {
+    host::AudioBell bell;
+    bell.Ring();
+    EXPECT_EQ(std::getenv("XDG_RUNTIME_DIR"), nullptr);
+  }
+  EXPECT_EQ(std::getenv("PULSE_RUNTIME_PATH"), nullptr);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_))
+    if (!entry.is_directory() || std::filesystem::is_empty(entry.path()))
+      left.push_back(entry.path().lexically_relative(dir_).string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"home", "tmp"}));
+  for (const Saved& s : saved)
+    if (s.value)
+      ::setenv(s.name, s.value->c_str(), 1);
+    else
+      ::unsetenv(s.name);
 }
 
 }  // namespace

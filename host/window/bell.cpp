@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <string>
 
 namespace host {
 
@@ -22,6 +24,20 @@ void QuietenAlsa() {
   using Report = void (*)(const char*, int, const char*, int, const char*, ...);
   const auto setHandler = reinterpret_cast<int (*)(Report)>(dlsym(alsa, "snd_lib_error_set_handler"));
   if (setHandler) setHandler(IgnoreAlsaReport);
+}
+
+// A folder of korvel's own for the sound system's runtime files where the session gives none
+// (XDG_RUNTIME_DIR, or PulseAudio's own PULSE_RUNTIME_PATH), named to PulseAudio's library;
+// empty where the session gives one, or none could be made.
+std::filesystem::path OwnSoundRuntime() {
+  const char* session = SDL_getenv("XDG_RUNTIME_DIR");
+  const char* pulse = SDL_getenv("PULSE_RUNTIME_PATH");
+  if ((session && *session) || (pulse && *pulse)) return {};
+  const char* tmpdir = SDL_getenv("TMPDIR");
+  std::string folder = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/korvel-sound-XXXXXX";
+  if (!::mkdtemp(folder.data())) return {};
+  ::setenv("PULSE_RUNTIME_PATH", folder.c_str(), 1);
+  return folder;
 }
 
 }  // namespace
@@ -45,6 +61,7 @@ AudioBell::~AudioBell() {
 bool AudioBell::Start() {
   // On its own: a failing audio driver leaves the window as it is.
   QuietenAlsa();
+  runtime_ = OwnSoundRuntime();
   audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (audioStarted_ && OpenOutput()) return true;
   // At once, before ALSA's device thread has as a rule begun its first sleep: stopping then
@@ -56,6 +73,11 @@ bool AudioBell::Start() {
 void AudioBell::Stop() {
   if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   audioStarted_ = false;
+  if (runtime_.empty()) return;
+  std::error_code error;
+  std::filesystem::remove_all(runtime_, error);
+  ::unsetenv("PULSE_RUNTIME_PATH");
+  runtime_.clear();
 }
 
 bool AudioBell::OpenOutput() {

@@ -3,6 +3,7 @@
 // tone afresh instead of queueing behind it, so a burst of beeps never piles up.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <span>
@@ -55,8 +56,8 @@ class OutputCloser {
 };
 
 // The bell on the computer's sound output, mixed by SDL's audio callback. The sound system is
-// started by a beep: started earlier, it probes sound servers (leaving a folder in $TMPDIR
-// where there is no XDG_RUNTIME_DIR), and with ALSA it keeps a thread that looks for new
+// started by a beep: started earlier, it probes sound servers, and with ALSA it keeps a thread
+// that looks for new
 // devices ten times a second, in a run that may never beep. The output is open only while the
 // bell sounds: an open SDL output wakes for every buffer, silent or not. Once the output has
 // stayed closed for kStopAfter, the sound system stops too, in a wait of the host's as long as
@@ -97,6 +98,10 @@ class AudioBell {
   bool CloseWhenDue(double wall, double spare);
 
   bool audioStarted_ = false;
+  // Where there is no XDG_RUNTIME_DIR, PulseAudio's library makes a folder of its own for the
+  // sound system (pulse-XXXXXXXXXXXX in $TMPDIR), links it from ~/.config/pulse and leaves
+  // both behind; it is given this folder instead while the sound system runs, then removed.
+  std::filesystem::path runtime_;
   std::optional<bool> available_;  // an output opened at the first beep
   uint32_t device_ = 0;            // while open; paused until the first beep
   double closeTakes_ = 0;          // seconds that closing the open output waits
