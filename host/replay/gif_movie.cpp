@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -53,6 +54,31 @@ class ColourIndex {
   static constexpr int kSlotBits = 10, kSlots = 1 << kSlotBits;  // a table of 256 colours and one more fits
   std::array<Pixel32, kSlots> keys_{};
   std::array<uint8_t, kSlots> entries_{};
+};
+
+// A frame's colours as its pixels come: each new one takes the next entry, up to `most` of
+// them.
+class FrameColours {
+ public:
+  FrameColours(std::vector<std::array<uint8_t, 3>>& colours, size_t most) : colours_(colours), most_(most) {}
+  // The entry of `p`, or none when it would be one more than `most`.
+  std::optional<uint8_t> EntryOf(Pixel32 p) {
+    if (p == last_ && !colours_.empty()) return lastEntry_;  // runs of one colour are common
+    const auto [entry, added] = index_.Find(p, uint8_t(colours_.size()));
+    if (added) {
+      if (colours_.size() == most_) return std::nullopt;
+      colours_.push_back({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+    }
+    last_ = p, lastEntry_ = entry;
+    return entry;
+  }
+
+ private:
+  std::vector<std::array<uint8_t, 3>>& colours_;
+  size_t most_;
+  ColourIndex index_;
+  Pixel32 last_ = 0;  // the colour looked up last, and its entry
+  uint8_t lastEntry_ = 0;
 };
 
 int ColourTableSize(int colours) {
@@ -203,25 +229,16 @@ GifMovie::Frame GifMovie::TakeFrame(int64_t step, Rect rect, const std::vector<R
 bool GifMovie::TakeChangedPixels(Frame& frame, const std::vector<Rect>& changed) const {
   const Rect& rect = frame.rect;
   const size_t width = size_t(frame.screen.width);
-  ColourIndex index;
-  Pixel32 last = 0;  // the colour looked up last, and its index: runs of one colour are common
-  uint8_t lastIndex = 0;
+  FrameColours colours(frame.colours, kMaxColours - 1);
   std::vector<std::pair<size_t, uint8_t>> changes;  // the place in the frame's pixels, the entry
   for (const auto& [y, first, end] : RowSpans(changed, rect)) {
     const Pixel32* now = current_.pixels() + size_t(y) * width;
     const Pixel32* was = &shown_.pixels[size_t(y) * width];
     for (int x = first; x < end; ++x) {
-      const Pixel32 p = now[x];
-      if (was[x] == p) continue;
-      if (p != last || frame.colours.empty()) {
-        const auto [entry, added] = index.Find(p, uint8_t(frame.colours.size()));
-        if (added) {
-          if (frame.colours.size() == size_t(kMaxColours - 1)) return false;
-          frame.colours.push_back({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-        }
-        last = p, lastIndex = entry;
-      }
-      changes.emplace_back(size_t(y - rect.y) * size_t(rect.width) + size_t(x - rect.x), lastIndex);
+      if (was[x] == now[x]) continue;
+      const std::optional<uint8_t> entry = colours.EntryOf(now[x]);
+      if (!entry) return false;
+      changes.emplace_back(size_t(y - rect.y) * size_t(rect.width) + size_t(x - rect.x), *entry);
     }
   }
   if (changes.size() == size_t(rect.width) * size_t(rect.height)) return false;
@@ -237,23 +254,14 @@ void GifMovie::TakeAllPixels(Frame& frame) const {
   const Rect& rect = frame.rect;
   frame.colours.clear(), frame.transparent = -1;
   frame.pixels.resize(size_t(rect.width) * size_t(rect.height));
-  ColourIndex index;
-  Pixel32 last = 0;
-  uint8_t lastIndex = 0;
+  FrameColours colours(frame.colours, kMaxColours);
   uint8_t* out = frame.pixels.data();
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
     const Pixel32* now = current_.pixels() + size_t(y) * size_t(frame.screen.width);
-    for (int x = rect.x; x < rect.x + rect.width; ++x, ++out) {
-      const Pixel32 p = now[x];
-      if (p != last || frame.colours.empty()) {
-        const auto [entry, added] = index.Find(p, uint8_t(frame.colours.size()));
-        if (added) {
-          if (frame.colours.size() == size_t(kMaxColours)) throw std::runtime_error("a frame of more than 256 colours");
-          frame.colours.push_back({uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-        }
-        last = p, lastIndex = entry;
-      }
-      *out = lastIndex;
+    for (int x = rect.x; x < rect.x + rect.width; ++x) {
+      const std::optional<uint8_t> entry = colours.EntryOf(now[x]);
+      if (!entry) throw std::runtime_error("a frame of more than 256 colours");
+      *out++ = *entry;
     }
   }
 }
