@@ -211,4 +211,16 @@ TEST(WebPage, RecordingPlaysUnderThePagesControls) {
   EXPECT_EQ(p.page.ends, (std::vector<std::string>{"The recording was stopped."}));
 }
 
+// A refused recording's message shows what came from outside as a terminal's would: a
+// right-to-left override in its name and a mark in its line escaped, not turning the text.
+TEST(WebPage, ARefusedRecordingsMessageShowsFormatCharactersEscaped) {
+  Page p;
+  p.page.recording = "wait 1s\n\u200fkey x\n";
+  p.program.OpenRecording("run\u202egol.replay", int(p.page.recording.size()));
+  ASSERT_EQ(p.page.refusals.size(), 1U);
+  EXPECT_TRUE(p.page.refusals[0].starts_with("run\\xe2\\x80\\xaegol.replay:2: unknown command '\\xe2\\x80\\x8fkey'"))
+      << p.page.refusals[0];
+  EXPECT_EQ(p.page.recordingsTaken, 0);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/korvel.h"
+#include "host/printable.h"
 #include "host/script/script_feed.h"
 #include "host/web/dom_keys.h"
 #include "host/web/page.h"
@@ -56,7 +57,7 @@ void PageProgram::OpenRecording(const char* name, int size) {
   try {
     recording.machine = CheckScript(recording.text, recording.name).machine;
   } catch (const std::runtime_error& e) {
-    page::RefuseRecording(e.what());
+    page::RefuseRecording(Printable(e.what()));
     return;
   }
   opened_ = std::move(recording);
@@ -91,7 +92,7 @@ pc::RunResult PageProgram::Play(const Recording& recording) {
 
 std::string PageProgram::EndLine() const {
   if (result_.end == pc::RunResult::End::Failed || result_.end == pc::RunResult::End::HostFailed)
-    return "KORVEL stopped with an error: " + result_.message;
+    return "KORVEL stopped with an error: " + Printable(result_.message);
   if (!played_) return "KORVEL has ended.";
   return host_.stopped() ? "The recording was stopped." : "The recording has ended.";
 }

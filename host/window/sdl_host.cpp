@@ -8,6 +8,7 @@
 
 #include "host/keys.h"
 #include "host/picture_map.h"
+#include "host/printable.h"
 #include "host/window/shared_presenter.h"
 #include "host/window/surface_presenter.h"
 #include "host/window/video_start.h"
@@ -108,7 +109,7 @@ pc::Cycles SdlHost::ServiceInterval() const { return kServiceInterval; }
 
 void SdlHost::Play(ScriptFeed& feed, std::string name, bool exitAtEnd) {
   PlayScript(&feed);
-  playName_ = std::move(name);
+  playName_ = Printable(name);  // shown in the title as the terminal shows it
   exitAtEnd_ = exitAtEnd;
   ShowPlayState(playClock().State());
 }
