@@ -107,7 +107,7 @@ void SdlHost::KeepPace(pc::Cycles now) {
 
 pc::Cycles SdlHost::ServiceInterval() const { return kServiceInterval; }
 
-void SdlHost::Play(ScriptFeed& feed, std::string name, bool exitAtEnd) {
+void SdlHost::Play(ScriptFeed& feed, const std::string& name, bool exitAtEnd) {
   PlayScript(&feed);
   playName_ = Printable(name);  // shown in the title as the terminal shows it
   exitAtEnd_ = exitAtEnd;

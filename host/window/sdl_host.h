@@ -53,7 +53,7 @@ class SdlHost : public LiveHost {
   // clock, and Space, + and - and End pause, change the speed and run to the end. `name`
   // names the script in the window's title. When the script runs out, or the program ends,
   // the window holds the last screen until it is closed, or, with `exitAtEnd`, the run ends.
-  void Play(ScriptFeed& feed, std::string name, bool exitAtEnd);
+  void Play(ScriptFeed& feed, const std::string& name, bool exitAtEnd);
   // Whether the viewer closed the window while the script still played (not in a hold).
   bool ClosedWhilePlaying() const { return closed_ && !held(); }
 
