@@ -1,8 +1,13 @@
 #pragma once
-// Sizes and rectangles in pixels, and the picture every host shows.
+// Points, sizes and rectangles in pixels, and the picture every host shows.
 #include <string>
 
 namespace host {
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
 
 struct Size {
   int width = 0, height = 0;

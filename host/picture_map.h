@@ -9,11 +9,6 @@
 
 namespace host {
 
-struct Point {
-  int x = 0, y = 0;
-  bool operator==(const Point&) const = default;
-};
-
 // What one screen pixel along an axis shows: source pixel `first`, or on a boundary the
 // blend of `first` and `second` = first + 1.
 struct Span {
