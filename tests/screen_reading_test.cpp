@@ -1,6 +1,6 @@
 // The page's reading of the screen: which screen the program shows, its words as a user reads
 // them (the moving message line left out), and the workbench's colour list.
-#include "host/web/screen_reading.h"
+#include "host/screen_reading.h"
 
 #include <gtest/gtest.h>
 

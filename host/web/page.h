@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/geometry.h"
-#include "host/web/screen_reading.h"
+#include "host/screen_reading.h"
 
 namespace host::page {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/workbench_layout.h"
-#include "host/web/screen_reading.h"
+#include "host/screen_reading.h"
 
 namespace host::contract {
 

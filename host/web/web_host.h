@@ -16,7 +16,7 @@
 #include "host/scaler.h"
 #include "host/script/script_feed.h"
 #include "host/web/dom_keys.h"
-#include "host/web/screen_reading.h"
+#include "host/screen_reading.h"
 
 namespace host {
 

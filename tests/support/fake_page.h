@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/web/screen_reading.h"
+#include "host/screen_reading.h"
 #include "host/web/web_host.h"
 
 namespace test {

@@ -1,4 +1,4 @@
-#include "host/web/screen_reading.h"
+#include "host/screen_reading.h"
 
 #include <algorithm>
 #include <array>

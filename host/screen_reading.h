@@ -1,7 +1,7 @@
 #pragma once
 // What the program has put on its screen, read back from video memory as a user reads it:
-// each 8x8 cell matched against the PC's font, which screen that makes, the lines the page's
-// readout shows, and the workbench's colour list.
+// each 8x8 cell matched against the PC's font, which screen that makes, the lines every host's
+// readout gives, and the workbench's colour list.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -38,8 +38,8 @@ struct ColourEntry {
 };
 std::vector<ColourEntry> ReadColourList(const pc::Video& video);
 
-// What the page's readout and colour buttons show, kept from one reading of the screen to the
-// next, so that the page hears of what changed alone.
+// What a host's readout (and the page's colour buttons) show, kept from one reading of the
+// screen to the next, so that the host hears of what changed alone.
 class Readout {
  public:
   struct Changes {
