@@ -6,25 +6,29 @@
 # Needs Debian's emscripten and librsvg2-bin (rsvg-convert draws the icons), and cmake,
 # ninja-build, g++, zlib1g-dev, console-data for the font generator and the page's contract
 # generator, which run natively and are built first in build/webnative/.
+# KORVEL_WEB_BUILD_DIR=DIR builds in DIR (and DIRnative) instead of build/web, the site in DIR/site.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=${JOBS:-$(nproc)}
+build=${KORVEL_WEB_BUILD_DIR:-build/web}
+native=${build}native
 
-cmake -S . -B build/webnative -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DKORVEL_SDL=OFF -DKORVEL_TESTS=OFF -DKORVEL_BENCHMARKS=OFF >/dev/null
-cmake --build build/webnative --target korvel-fontgen korvel-page-contract -j "$JOBS"
+cmake --build "$native" --target korvel-fontgen korvel-page-contract -j "$JOBS"
 
-cmake --preset web -DKORVEL_PAGE_CONTRACT_GENERATOR="$PWD/build/webnative/host/korvel-page-contract" >/dev/null
-cmake --build --preset web -j "$JOBS"
+cmake --preset web -B "$build" -DKORVEL_FONT_GENERATOR="$PWD/$native/pc/korvel-fontgen" \
+  -DKORVEL_PAGE_CONTRACT_GENERATOR="$PWD/$native/host/korvel-page-contract" >/dev/null
+cmake --build "$build" -j "$JOBS"
 
-site=build/web/site
+site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
-cp build/web/host/web/korvel.html "$site"/index.html
-cp build/web/host/web/korvel.js build/web/host/web/korvel.wasm host/web/korvel.webmanifest "$site"/
+cp "$build"/host/web/korvel.html "$site"/index.html
+cp "$build"/host/web/korvel.js "$build"/host/web/korvel.wasm host/web/korvel.webmanifest "$site"/
 # The page's modules without their comments and spaces, as emcc leaves its own script: by
 # the same tool (Emscripten's acorn-optimizer), parsing each as a module.
-for module in build/web/host/web/contract.js host/web/page/*.js; do
+for module in "$build"/host/web/contract.js host/web/page/*.js; do
   NODE_PATH=/usr/share/nodejs node /usr/share/emscripten/tools/acorn-optimizer.js "$module" minifyWhitespace --exportES6 \
     >"$site/$(basename "$module")"
 done

@@ -10,9 +10,11 @@
 #                               waits; beside those of REFERENCE, a site folder of another build
 #   tests/web/run.sh picture    docs/web.png and docs/phone.png, the page on a desktop and a phone
 #   KORVEL_CHROMIUM=/path/to/chromium   a browser other than the chromium on PATH
+#   KORVEL_WEB_BUILD_DIR=DIR    the page built and served from DIR/site (tools/build-web.sh)
+#   KORVEL_BUILD_DIR=DIR        korvel-replay built in DIR instead of build/default
 # Needs Debian's emscripten, librsvg2-bin, chromium, nodejs and npm, besides the packages of the build.
 set -euo pipefail
-usage() { sed -n '2,13p' "$0"; exit 2; }
+usage() { sed -n '2,15p' "$0"; exit 2; }
 script=browser_test.mjs listing="" scenarios=()
 case "${1:-}" in
   measure) script=measure.mjs; shift; [ $# -eq 0 ] || set -- "$(realpath "$1")" ;;
@@ -51,8 +53,12 @@ if [ "$script" = browser_test.mjs ]; then
 fi
 
 bash tools/build-web.sh
-[ -f build/default/CMakeCache.txt ] || cmake --preset default >/dev/null
-cmake --build --preset default --target korvel-replay korvel-scale-shot -j "${JOBS:-$(nproc)}"
+native=${KORVEL_BUILD_DIR:-build/default}
+[ -f "$native"/CMakeCache.txt ] || cmake --preset default -B "$native" >/dev/null
+cmake --build "$native" --target korvel-replay korvel-scale-shot -j "${JOBS:-$(nproc)}"
+export KORVEL_SITE=${KORVEL_SITE:-$PWD/${KORVEL_WEB_BUILD_DIR:-build/web}/site}
+export KORVEL_REPLAY=${KORVEL_REPLAY:-$PWD/$native/host/korvel-replay}
+export KORVEL_SCALE_SHOT=${KORVEL_SCALE_SHOT:-$PWD/$native/tests/korvel-scale-shot}
 
 npm_packages
 cd tests/web
