@@ -40,7 +40,7 @@ pc::RunResult HostCore::Run(pc::MachineConfig config, void (*program)()) {
 
 void HostCore::Deliver(const Input& input) {
   if (!pc_) return;
-  if (watcher_) watcher_(pc_->clock.Now(), input);
+  for (const InputWatcher& watcher : watchers_) watcher(pc_->clock.Now(), input);
   switch (input.kind) {
     case Input::Kind::KeyDown:
       pc_->keyboard.KeyDown();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 #include "pc/host.h"
 #include "pc/pc.h"
@@ -32,8 +33,9 @@ class HostCore : public pc::Host {
   // written) ends the run as HostFailed, with its message.
   pc::RunResult Run(pc::MachineConfig config, void (*program)());
 
-  // Every input that reaches the PC is handed to `watcher` too, at the machine time it came.
-  void WatchInput(InputWatcher watcher) { watcher_ = std::move(watcher); }
+  // Every input that reaches the PC is handed to `watcher` too, at the machine time it came,
+  // after the watchers before it.
+  void WatchInput(InputWatcher watcher) { watchers_.push_back(std::move(watcher)); }
 
  protected:
   // The machine of the run in progress; null before and after it.
@@ -53,7 +55,7 @@ class HostCore : public pc::Host {
 
  private:
   pc::Pc* pc_ = nullptr;
-  InputWatcher watcher_;
+  std::vector<InputWatcher> watchers_;
 };
 
 // The exit status for the way a run ended: the program's own code (or the host's, when it

@@ -11,6 +11,7 @@
 
 #include "host/core.h"
 #include "host/files/output_file.h"
+#include "host/script/script_recorder.h"
 #include "pc/pc.h"
 
 namespace host {
@@ -35,14 +36,13 @@ class Recording {
   void End(const pc::RunResult& result);
 
  private:
-  void WaitUntil(pc::Cycles at);
   void Write(const std::string& line);
 
   std::string file_;
   pc::MachineConfig config_;
   OutputFile out_;
-  pc::Cycles written_ = 0;  // the machine time that the script's waits add up to
-  off_t length_ = 0;        // the file's length: its whole lines
+  ScriptRecorder recorder_{[this](const std::string& line) { Write(line); }};
+  off_t length_ = 0;  // the file's length: its whole lines
 };
 
 }  // namespace host
