@@ -184,6 +184,31 @@ TEST(WebPage, ScreensAndColourPicks) {
   EXPECT_NE(p.page.readouts.back().second.find("second band"), std::string::npos) << p.page.readouts.back().second;
 }
 
+// The colour keys on the workbench: 4, 7, 2 and G read Yellow, Violet, Red and Gold as clicks
+// on their swatches would, typing nothing; F is still the program's (faster), and on the title
+// a digit is the key that goes on.
+TEST(WebPage, ColourKeysPickOnTheWorkbenchAlone) {
+  Page p;
+  p.page.When([&] { return p.Shows(Screen::Title); }, [&] { EXPECT_TRUE(p.program.Key("4", "Digit4", 0)); });
+  p.page.When([&] { return p.Shows(Screen::Workbench); }, [] {});
+  p.page.After(1.0, [&] {
+    for (const auto& [key, code] : {std::pair{"4", "Digit4"}, {"7", "Digit7"}, {"2", "Digit2"}, {"G", "KeyG"}})
+      EXPECT_TRUE(p.program.Key(key, code, key[0] == 'G' ? host::contract::kShiftBit : 0)) << key;
+    EXPECT_TRUE(p.program.Key("f", "KeyF", 0));
+  });
+  p.page.After(2.0, [] {});
+  p.Run();
+
+  std::vector<std::string> typed;
+  for (const WatchedHost::Received& r : p.host.received)
+    if (r.input.kind == Input::Kind::Typed) typed.push_back(Describe(r.input));
+  EXPECT_EQ(typed, (std::vector<std::string>{"typed 52/5", "typed 102/33"}));  // the title's 4, then F
+  ASSERT_FALSE(p.page.readouts.empty());
+  const std::string& words = p.page.readouts.back().second;
+  for (const char* line : {"Yellow (4)", "Violet (7)", "Red (X 100)", "Tolerance Color = Gold\n", "4700\u03a9"})
+    EXPECT_NE(words.find(line), std::string::npos) << line << " in " << words;
+}
+
 // A recording opened during the program's run ends it and plays; the page's controls 0 to 3
 // pause and go on, play faster and slower, and stop it; other numbers do nothing. A bad one
 // is refused with its line and changes nothing.

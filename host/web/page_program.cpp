@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/korvel.h"
+#include "host/colour_keys.h"
 #include "host/printable.h"
 #include "host/script/script_feed.h"
 #include "host/web/dom_keys.h"
@@ -26,9 +27,17 @@ Modifiers PageModifiers(int bits) {
 
 }  // namespace
 
+// On the workbench a colour key goes down as any key does, and picks its colour as a click on
+// its swatch would in place of entering the keyboard buffer, as in the window.
 bool PageProgram::Key(const char* key, const char* code, int modifiers) {
   const DomKeyDown down = TranslateDomKey(key, code, PageModifiers(modifiers));
-  if (down.pcKey) host_.QueueKey(down);
+  const std::optional<int> entry = down.event ? ColourEntryOfKey(char32_t(down.event->character)) : std::nullopt;
+  if (entry && host_.ShownScreen() == Screen::Workbench) {
+    host_.QueueKey({.pcKey = true, .event = std::nullopt});
+    host_.QueuePick(*entry);
+  } else if (down.pcKey) {
+    host_.QueueKey(down);
+  }
   return down.pcKey;
 }
 

@@ -55,6 +55,7 @@ void WebHost::Started(pc::Pc& pc) {
   LiveHost::Started(pc);
   input_.clear();
   moved_.reset();
+  released_.reset();
   paintedState_.Forget();
   requested_.Forget();
   answered_ = inputs_;
@@ -114,7 +115,7 @@ void WebHost::TakeInput() {
     throw pc::HostStop{0};
   }
   size_t taken = 0;
-  for (; taken < input_.size() && !PressWaits(input_[taken]); ++taken) Apply(input_[taken]);
+  for (; taken < input_.size() && !InputWaits(input_[taken]); ++taken) Apply(input_[taken]);
   if (taken > 0) ++inputs_;
   input_.erase(input_.begin(), input_.begin() + ptrdiff_t(taken));
 }
@@ -122,11 +123,14 @@ void WebHost::TakeInput() {
 // A press right behind a move (a tap, a colour button) waits until the program has asked for
 // the cursor's place, or kPressWait has passed: the workbench reads the place, then the
 // presses, and a move and a press that both came between the two would pick what lies under
-// the old place.
-bool WebHost::PressWaits(const PageInput& input) {
-  if (input.kind != PageInput::Kind::Button || !input.down || !moved_) return false;
-  if (machine()->mouse.positionReads() == moved_->first && WallNow() - moved_->second < kPressWait) return true;
-  moved_.reset();
+// the old place. So too a pick right behind a click (colour keys typed in a row) waits for the
+// program to read the place that the click was at, else the click would pick the next colour.
+bool WebHost::InputWaits(const PageInput& input) {
+  const bool press = input.kind == PageInput::Kind::Button && input.down;
+  std::optional<std::pair<uint64_t, double>>& since = press ? moved_ : released_;
+  if ((!press && input.kind != PageInput::Kind::Pick) || !since) return false;
+  if (machine()->mouse.positionReads() == since->first && WallNow() - since->second < kPressWait) return true;
+  since.reset();
   return false;
 }
 
@@ -148,6 +152,7 @@ void WebHost::Apply(const PageInput& input) {
     }
     case PageInput::Kind::Button:
       SetButton(input.button, input.down);
+      if (!input.down) released_.emplace(machine()->mouse.positionReads(), WallNow());
       break;
     case PageInput::Kind::Pick: {  // the click that follows it is queued behind it
       const PixelPoint point = SwatchPickPoint(input.entry);

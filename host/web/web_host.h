@@ -14,9 +14,9 @@
 #include "host/frame.h"
 #include "host/live_host.h"
 #include "host/scaler.h"
+#include "host/screen_reading.h"
 #include "host/script/script_feed.h"
 #include "host/web/dom_keys.h"
-#include "host/screen_reading.h"
 
 namespace host {
 
@@ -56,6 +56,9 @@ class WebHost : public LiveHost {
   // afresh at that size, the last screen of an ended run too.
   void Resize(int width, int height);
 
+  // The machine of the run in progress, null between runs: what the page saves of it.
+  const pc::Pc* Machine() const { return machine(); }
+
   // The screen the canvas shows, as last painted.
   Screen ShownScreen() const { return readout_.screen(); }
 
@@ -80,7 +83,7 @@ class WebHost : public LiveHost {
   void Queue(const PageInput& input);
   void Apply(const PageInput& input);
   void MoveTo(int x, int y);
-  bool PressWaits(const PageInput& input);
+  bool InputWaits(const PageInput& input);
   void YieldIfBusy(double wall);
   // Asks the page for an animation frame, in which it paints the screen as it is then.
   void RequestPaint();
@@ -107,8 +110,9 @@ class WebHost : public LiveHost {
   uint64_t inputs_ = 0;          // batches of input taken
   uint64_t answered_ = 0;        // inputs_ when a change was last painted: later batches await their answer
   double lastYield_ = 0;         // wall seconds
-  // The last move: the program's position reads then, and when (wall seconds).
-  std::optional<std::pair<uint64_t, double>> moved_;
+  // The last move and the last release of a button: the program's position reads then, and
+  // when (wall seconds).
+  std::optional<std::pair<uint64_t, double>> moved_, released_;
 };
 
 }  // namespace host

@@ -1,0 +1,51 @@
+#include "host/colour_keys.h"
+
+#include "app/workbench_layout.h"
+
+namespace host {
+
+namespace {
+
+// The colour list's first ten entries are the digits' colours, Black (0) to White (9).
+constexpr int kFirstDigitEntry = 1;
+constexpr int kSilverEntry = app::kGoldEntry + 1, kNoneEntry = app::kGoldEntry + 2;
+static_assert(kNoneEntry == app::kColourEntries);
+
+}  // namespace
+
+std::optional<int> ColourEntryOfKey(char32_t character) {
+  if (character >= U'0' && character <= U'9') return kFirstDigitEntry + int(character - U'0');
+  switch (character) {
+    case U'g':
+    case U'G':
+      return app::kGoldEntry;
+    case U'v':
+    case U'V':
+      return kSilverEntry;
+    case U'n':
+    case U'N':
+      return kNoneEntry;
+    default:
+      return std::nullopt;
+  }
+}
+
+void SwatchPicks::Clear() {
+  asked_.clear();
+  moved_ = false;
+  awaitedReads_.reset();
+}
+
+SwatchPicks::Step SwatchPicks::Next(uint64_t positionReads) {
+  if (asked_.empty() || (awaitedReads_ && *awaitedReads_ == positionReads)) return {};
+  awaitedReads_ = positionReads;
+  if (!moved_) {
+    moved_ = true;
+    return {.move = SwatchPickPoint(asked_.front()), .click = false};
+  }
+  asked_.pop_front();
+  moved_ = false;
+  return {.move = std::nullopt, .click = true};
+}
+
+}  // namespace host
