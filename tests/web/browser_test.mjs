@@ -17,7 +17,8 @@ import {holds, waitUntil} from './wait.mjs';
 // The test's scenarios, each a top-level test with a short name that tests/web/run.sh runs it
 // by: with KORVEL_WEB_LIST set, the names and titles are printed and nothing runs; with
 // KORVEL_WEB_SCENARIOS (names, comma-separated), those alone run.
-const kChosen = process.env.KORVEL_WEB_SCENARIOS?.split(',');
+// An empty list, as run.sh passes when no scenario is named, runs them all.
+const kChosen = process.env.KORVEL_WEB_SCENARIOS ? process.env.KORVEL_WEB_SCENARIOS.split(',') : null;
 function scenario(name, title, body) {
   if (process.env.KORVEL_WEB_LIST) console.log(`${name.padEnd(16)} ${title}`);
   else if (!kChosen || kChosen.includes(name)) test(title, body);
