@@ -19,7 +19,8 @@ cmake --build "$native" --target korvel-fontgen korvel-page-contract -j "$JOBS"
 
 cmake --preset web -B "$build" -DKORVEL_FONT_GENERATOR="$PWD/$native/pc/korvel-fontgen" \
   -DKORVEL_PAGE_CONTRACT_GENERATOR="$PWD/$native/host/korvel-page-contract" >/dev/null
-cmake --build "$build" -j "$JOBS"
+# The web preset's environment, which a build by folder does not take from the preset.
+NODE_PATH=/usr/share/nodejs cmake --build "$build" -j "$JOBS"
 
 site=$build/site
 rm -rf "$site"
