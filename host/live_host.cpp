@@ -6,6 +6,7 @@ namespace host {
 
 pc::Cycles LiveHost::Reach(pc::Cycles now) {
   if (feed_) FeedDue(now);
+  if (readout_) readout_->Look(machine()->video, now);
   KeepPace(now);
   return feed_ ? std::min(now + ServiceInterval(), feed_->NextAt()) : now + ServiceInterval();
 }
@@ -20,7 +21,8 @@ void LiveHost::Started(pc::Pc&) {
   if (feed_) feed_->Start();
 }
 
-void LiveHost::Ended(pc::Pc&) {
+void LiveHost::Ended(pc::Pc& pc) {
+  if (readout_) readout_->Finish(pc.video, pc.clock.Now());
   if (!feed_ || held_ || !HoldsAtEnd()) return;  // a hold ends the run: it is not held again
   try {
     Hold("the program has ended");

@@ -9,6 +9,7 @@
 #include "host/pacing.h"
 #include "host/play_clock.h"
 #include "host/playback.h"
+#include "host/readout_text.h"
 
 namespace host {
 
@@ -17,6 +18,8 @@ class LiveHost : public HostCore {
   // Applies the played script's commands that are due, keeps pace, and asks to be called
   // again after the host's service interval, or sooner when the script's next command is due.
   pc::Cycles Reach(pc::Cycles now) final;
+  // Tells `readout` (null: none) what the screen says as the run goes, and at its end.
+  void ReadOut(ReadoutText* readout) { readout_ = readout; }
 
  protected:
   // The wall time, in seconds, from a monotonic clock.
@@ -67,6 +70,7 @@ class LiveHost : public HostCore {
   Pacer pacer_;  // keeps machine time in step with the play clock
   PlayClock play_;
   Playback* feed_ = nullptr;  // the script played, if one is
+  ReadoutText* readout_ = nullptr;
   bool held_ = false;
 };
 

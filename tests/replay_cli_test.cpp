@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/support/run_program.h"
@@ -770,6 +772,68 @@ TEST_F(ReplayCli, OutputsNamedDashOrNotFilesAndAStrayGifScaleAreRefused) {
   }
   for (const char* line : {"--gif - script.txt", "script-dash.txt", "--gif-scale 2 script.txt"})
     EXPECT_EQ(Run(line).status, 2) << line;
+}
+
+// --readout FILE: docs/reading.replay, then Q on the workbench and Q on the farewell screen.
+// Each screen's lines are told top to bottom when it appears, then each line that changed,
+// after its machine time, shortly after the click that changed it; the log stays as it is
+// without the option.
+TEST_F(ReplayCli, TheReadoutTellsEachChangeOfTheScreenWithItsTime) {
+  const char* source = std::getenv("KORVEL_SOURCE_DIR");
+  ASSERT_NE(source, nullptr) << "KORVEL_SOURCE_DIR names the source tree";
+  const std::string reading = ReadFile(fs::path(source) / "docs/reading.replay");
+  ASSERT_FALSE(reading.empty());
+  Write("script.txt", reading + "key q\nwait 3s\nkey q\nwait 1s\n");
+  const Result plain = Run("script.txt");
+  const Result r = Run("--readout lines.txt script.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, plain.out);
+
+  struct Told {
+    const char* line;
+    double after, before;  // seconds: the script's moments around it
+  };
+  // The clicks of the reading come at 4.0, 4.7, 5.4 and 6.1 seconds, the first Q at 8.6.
+  const Told expected[] = {
+      {"A resistor colour code reader for VGA", 0, 1.2},
+      {"K O R V E L v1.5", 0, 1.2},
+      {"Press any key to continue", 0, 1.2},
+      {"A mouse with 2 buttons was detected.", 1.2, 3.6},
+      {"1st Significant Color =", 1.2, 3.6},
+      {"2nd Significant Color =", 1.2, 3.6},
+      {"Multiplier Color =", 1.2, 3.6},
+      {"Tolerance Color =", 1.2, 3.6},
+      {"Resistor Value =", 1.2, 3.6},
+      {"Tolerance Rating =", 1.2, 3.6},
+      {"Current action--->Click left button on color of first band", 1.2, 3.6},
+      {"1st Significant Color = Yellow (4)", 4.0, 4.5},
+      {"Current action--->Click left button on color of second band", 4.0, 4.5},
+      {"2nd Significant Color = Violet (7)", 4.7, 5.2},
+      {"Current action--->Click left button on color of third band", 4.7, 5.2},
+      {"Multiplier Color = Red (X 100)", 5.4, 5.9},
+      {"Current action--->Click left button on color of fourth band", 5.4, 5.9},
+      {"Tolerance Color = Gold", 6.1, 6.6},
+      {"Resistor Value = 4700\u03a9", 6.1, 6.6},
+      {"Tolerance Rating = \u00b1 5%", 6.1, 6.6},
+      {"Current action--->Press right button to check value of another resistor", 6.1, 6.6},
+      {"\"M I R A D E N  F A N T A S Y\"", 8.6, 11.6},
+      {"Thanks for using KORVEL, hope you enjoyed it", 8.6, 11.6},
+      {"Please support your local BBS...DONATE!!", 8.6, 11.6},
+      {"Press [Q] to quit, [C] to clear display, [S] for slower, [F] for faster", 8.6, 11.6},
+      {"(or just watch the show for awhile)", 8.6, 11.6},
+      {"KORVEL has ended.", 11.6, 12.6},
+  };
+  std::istringstream lines(ReadFile(dir_ / "lines.txt"));
+  std::string line;
+  for (const Told& told : expected) {
+    ASSERT_TRUE(std::getline(lines, line)) << "no line for " << told.line;
+    const size_t space = line.find(' ');
+    EXPECT_EQ(line.substr(space + 1), told.line);
+    const double at = std::stod(line.substr(0, space));
+    EXPECT_GT(at, told.after) << line;
+    EXPECT_LT(at, told.before) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << "more: " << line;
 }
 
 }  // namespace

@@ -21,13 +21,15 @@ pc::Cycles HeadlessHost::Reach(pc::Cycles now) {
   }
   if (watcher_.reached) watcher_.reached(now);
   const pc::Cycles look = movie_ ? movie_->Look(machine()->video, machine()->mouse, now) : pc::kForever;
+  const pc::Cycles read = readout_ ? readout_->Look(machine()->video, now) : pc::kForever;
   const pc::Cycles watch = watcher_.every == pc::kForever ? pc::kForever : now + watcher_.every;
   if (feed_.Over(now)) throw pc::HostStop{0};  // after the last command, the script's end
-  return std::min({look, watch, feed_.NextAt()});
+  return std::min({look, read, watch, feed_.NextAt()});
 }
 
 void HeadlessHost::Ended(pc::Pc& pc) {
   if (movie_) movie_->Finish(pc.video, pc.mouse, pc.clock.Now());
+  if (readout_) readout_->Finish(pc.video, pc.clock.Now());
 }
 
 void HeadlessHost::Bell(pc::Cycles now) { LogLine(now, "beep"); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/core.h"
+#include "host/readout_text.h"
 #include "host/replay/gif_movie.h"
 #include "host/script/script.h"
 #include "host/script/script_feed.h"
@@ -32,6 +33,8 @@ class HeadlessHost : public HostCore {
   // Films the run into `movie` as it goes.
   void Film(GifMovie* movie) { movie_ = movie; }
   const GifMovie* movie() const { return movie_; }
+  // Tells `readout` what the screen says as the run goes, on machine time.
+  void ReadOut(ReadoutText* readout) { readout_ = readout; }
 
   // Someone watching the run as it goes, such as a progress line: told the machine time
   // whenever the run calls the host and at least every `every` of machine time, and told
@@ -55,6 +58,7 @@ class HeadlessHost : public HostCore {
   ScriptFeed feed_;
   std::ostream& log_;
   GifMovie* movie_ = nullptr;
+  ReadoutText* readout_ = nullptr;
   Watcher watcher_;
 };
 

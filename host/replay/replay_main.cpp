@@ -21,11 +21,13 @@
 #include "app/korvel.h"
 #include "host/command_line.h"
 #include "host/files/file_identity.h"
+#include "host/files/output_file.h"
 #include "host/files/png_shot.h"
 #include "host/files/replace_file.h"
 #include "host/files/standard_descriptors.h"
 #include "host/geometry.h"
 #include "host/printable.h"
+#include "host/readout_text.h"
 #include "host/replay/gif_movie.h"
 #include "host/replay/headless_host.h"
 #include "host/replay/interruption.h"
@@ -69,6 +71,23 @@ host::Problem TakeScale(std::string_view text, int& scale) {
          std::string(text) + "'";
 }
 
+// The --readout file: what the screen says, a line each change, after its machine time as the
+// log writes times. A line that cannot be written ends the run.
+class ReadoutFile {
+ public:
+  explicit ReadoutFile(const std::string& path) : path_(path), file_(path) {}
+  void Begin() { file_.Begin(); }
+  void Write(pc::Cycles at, const std::string& line) {
+    if (std::fprintf(file_.stream(), "%.6f %s\n", pc::CyclesToSeconds(at), line.c_str()) < 0 ||
+        std::fflush(file_.stream()) != 0)
+      throw std::runtime_error("cannot write " + path_ + ": " + std::strerror(errno));
+  }
+
+ private:
+  std::string path_;
+  host::OutputFile file_;
+};
+
 // A progress line goes to standard error when a person watches it there.
 bool ShowsProgress() { return ::isatty(STDERR_FILENO) == 1; }
 
@@ -93,7 +112,7 @@ std::optional<std::string> StandardProblem(const host::ClosedDescriptors& closed
 // The command line's clock, when it gives one, goes before the script's. An ending signal
 // stops the run with its outputs left as they were; the caller then ends by it.
 int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string& scriptPath,
-           const MovieRequest& movieRequest) {
+           const MovieRequest& movieRequest, const std::string& readoutPath) {
   try {
     const auto start = host::Progress::Clock::now();
     const host::RunInputs inputs{.script = host::IdentityOfScript(scriptPath),
@@ -104,17 +123,27 @@ int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string
       return Fail("cannot write the log: standard output is the script being read");
     if (!movieRequest.file.empty())
       if (const auto clash = inputs.Clash(movieRequest.file)) return Fail(*clash);
+    if (!readoutPath.empty())
+      if (const auto clash = inputs.ShotProblem(readoutPath)) return Fail(*clash);
     host::CheckedScript script(scriptPath, [&inputs](const std::string& file) { return inputs.ShotProblem(file); });
     // The log goes out as it is made, so a run of any length holds none of it in memory.
     host::HeadlessHost headless(script.reader(), std::cout, host::WriteShot);
     host::NoteEndingSignals();
     std::optional<host::GifMovie> movie;
     if (!movieRequest.file.empty()) headless.Film(&movie.emplace(movieRequest.file, movieRequest.scale));
+    std::optional<ReadoutFile> readoutFile;
+    std::optional<host::ReadoutText> readout;
+    if (!readoutPath.empty()) {
+      readoutFile.emplace(readoutPath).Begin();
+      headless.ReadOut(
+          &readout.emplace([&readoutFile](pc::Cycles at, const std::string& line) { readoutFile->Write(at, line); }));
+    }
     std::optional<host::Progress> progress;
     if (ShowsProgress()) WatchWithProgress(headless, progress.emplace(stderr, script.end(), start));
     const pc::RunResult result = headless.Run(script.machine().Over(config, clock), app::KorvelMain);
     if (progress) progress->Erase();
     if (result.end == pc::RunResult::End::HostFailed) return Fail(result.message);  // a shot, the movie or the log
+    if (readout && result.end == pc::RunResult::End::Exited) readout->TellEnd();
     const host::HeadlessHost::Unreached unreached = headless.ReadUnreached();
     std::cout << host::LastLogLine(result) << "\n" << std::flush;
     if (!std::cout) throw std::runtime_error(std::string("cannot write the log: ") + std::strerror(errno));
@@ -137,6 +166,7 @@ int main(int argc, char** argv) {
   std::string scriptPath;
   std::optional<int> clockGiven;
   MovieRequest movie;
+  std::string readoutPath;
   const std::string gifScaleHelp = "the GIF is N times " + host::SizeText(host::kPictureSize) + ", N from 1 to " +
                                    std::to_string(host::GifMovie::kMaxScale) + " (default 1)";
   const host::CommandLine commandLine{
@@ -162,7 +192,11 @@ int main(int argc, char** argv) {
                        [&](std::string_view text) {
                          movie.scaleGiven = true;
                          return TakeScale(text, movie.scale);
-                       }}},
+                       }},
+                  host::FileOption("--readout",
+                                   "write what the screen says to FILE as it changes, a line each, after its machine "
+                                   "time",
+                                   readoutPath)},
       .operand = [&](std::string_view path) -> host::Problem {
         if (!scriptPath.empty()) return "one script only, not also '" + std::string(path) + "'";
         scriptPath = path;
@@ -182,7 +216,7 @@ int main(int argc, char** argv) {
                                    std::cerr);
   if (const auto problem = StandardProblem(closed, scriptPath)) return Fail(*problem);
 
-  const int status = Replay(config, clockGiven, scriptPath, movie);
+  const int status = Replay(config, clockGiven, scriptPath, movie, readoutPath);
   if (const int signal = host::EndingSignal()) {
     std::cout.flush();
     host::EndBySignal(signal);

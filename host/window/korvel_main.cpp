@@ -22,6 +22,7 @@
 #include "host/files/standard_descriptors.h"
 #include "host/geometry.h"
 #include "host/printable.h"
+#include "host/readout_text.h"
 #include "host/script/recording.h"
 #include "host/script/script_feed.h"
 #include "host/script/script_file.h"
@@ -65,6 +66,7 @@ host::Problem TakeScale(std::string_view value, std::optional<int>& scale) {
 struct PlayChoices {
   std::string file;  // none when empty
   bool exitAtEnd = false;
+  bool readout = false;  // what the screen says goes to standard output, a line each change
 };
 
 // The options of the window and the machine.
@@ -111,6 +113,13 @@ std::vector<host::Option> RunOptions(std::string& recordPath, PlayChoices& play)
          play.exitAtEnd = true;
          return std::nullopt;
        }},
+      {.name = "--readout",
+       .help = "print what the screen says on standard output as it changes, a line each, for "
+               "a screen reader or a braille display",
+       .take = [&play](std::string_view) -> host::Problem {
+         play.readout = true;
+         return std::nullopt;
+       }},
   };
 }
 
@@ -118,6 +127,9 @@ std::vector<host::Option> RunOptions(std::string& recordPath, PlayChoices& play)
 std::string TitleName(const std::string& path) {
   return path == "-" ? "<stdin>" : std::filesystem::path(path).filename().string();
 }
+
+// A line of the readout, on standard output at once: a terminal's screen reader speaks it then.
+void PrintReadoutLine(pc::Cycles, const std::string& line) { std::cout << line << '\n' << std::flush; }
 
 // The window's settings for the next run; when they cannot be written the run ends as it
 // would have, saying so.
@@ -162,7 +174,10 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
     window.Play(feed.emplace(script->reader(), host::WriteShot), TitleName(play.file), play.exitAtEnd);
     config = script->machine().Over({.mouseInstalled = config.mouseInstalled});
   }
+  std::optional<host::ReadoutText> readout;
+  if (play.readout) window.ReadOut(&readout.emplace(PrintReadoutLine));
   const pc::RunResult result = window.Run(config, app::KorvelMain);
+  if (readout && result.end == pc::RunResult::End::Exited) readout->TellEnd();
   if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings());
   host::ReportFailure(std::cerr, "korvel", result);
   if (recording) recording->End(result);
