@@ -2,14 +2,19 @@
 // the page's korvel_* calls hand it reaches the PC as the page means it, the page reads the
 // screen it shows, and a recording plays under the page's controls.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <algorithm>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "host/frame.h"
 #include "host/web/page_contract.h"
 #include "host/web/page_program.h"
 #include "tests/support/fake_page.h"
+#include "tests/support/replay_run.h"
 
 namespace {
 
@@ -55,6 +60,18 @@ struct Page {
   void Run() {
     program.Start();
     EXPECT_FALSE(page.gaveUp()) << "the page waited in vain at " << page.now() << " s";
+  }
+  // Opens `text` as the page does, in slices of `sliceBytes`, checked a command slice a turn;
+  // returns the last contract::OpenState.
+  int Open(const std::string& name, const std::string& text, size_t sliceBytes = 7) {
+    page.recording = text;
+    if (!program.BeginOpening(name.c_str(), int(text.size()))) return int(host::contract::OpenState::Refused);
+    for (size_t at = 0; at < text.size(); at += sliceBytes)
+      program.TakeSlice(int(at), int(std::min(sliceBytes, text.size() - at)));
+    int state = 0;
+    while ((state = program.CheckOpened(0)) == int(host::contract::OpenState::Checking)) {
+    }
+    return state;
   }
 };
 
@@ -214,10 +231,7 @@ TEST(WebPage, ColourKeysPickOnTheWorkbenchAlone) {
 // is refused with its line and changes nothing.
 TEST(WebPage, RecordingPlaysUnderThePagesControls) {
   Page p;
-  const auto open = [&](const std::string& text) {
-    p.page.recording = text;
-    p.program.OpenRecording("run.replay", int(text.size()));
-  };
+  const auto open = [&](const std::string& text) { p.Open("run.replay", text); };
   p.page.When([&] { return p.Shows(Screen::Title); },
               [&] {
                 open("wait 1s\nbogus\n");
@@ -240,12 +254,104 @@ TEST(WebPage, RecordingPlaysUnderThePagesControls) {
 // right-to-left override in its name and a mark in its line escaped, not turning the text.
 TEST(WebPage, ARefusedRecordingsMessageShowsFormatCharactersEscaped) {
   Page p;
-  p.page.recording = "wait 1s\n\u200fkey x\n";
-  p.program.OpenRecording("run\u202egol.replay", int(p.page.recording.size()));
+  EXPECT_EQ(p.Open("run\u202egol.replay", "wait 1s\n\u200fkey x\n"), int(host::contract::OpenState::Refused));
   ASSERT_EQ(p.page.refusals.size(), 1U);
   EXPECT_TRUE(p.page.refusals[0].starts_with("run\\xe2\\x80\\xaegol.replay:2: unknown command '\\xe2\\x80\\x8fkey'"))
       << p.page.refusals[0];
   EXPECT_EQ(p.page.recordingsTaken, 0);
+}
+
+// The PNG's pixels as red, green and blue, and whether it is indexed; empty when libpng
+// cannot read it.
+struct DecodedPng {
+  bool indexed = false;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+DecodedPng Decode(const std::string& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
+  DecodedPng decoded{(image.format & PNG_FORMAT_FLAG_COLORMAP) != 0, int(image.width), int(image.height), {}};
+  image.format = PNG_FORMAT_RGB;
+  decoded.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, decoded.rgb.data(), 0, nullptr)) return {};
+  return decoded;
+}
+
+std::vector<uint8_t> RgbOf(const testing_support::Frame& frame) {
+  std::vector<uint8_t> rgb;
+  for (const uint8_t index : frame.pixels) {
+    const pc::Levels& l = frame.palette[index];
+    rgb.insert(rgb.end(), {host::LevelTo8Bit(l.r), host::LevelTo8Bit(l.g), host::LevelTo8Bit(l.b)});
+  }
+  return rgb;
+}
+
+// A picture and a recording saved at one moment of a run: korvel-replay's run of the
+// recording shows that picture where it ends, and the recording marks the picture there.
+TEST(WebPage, SavedRecordingPlaysBackToTheSavedPicture) {
+  Page p;
+  p.ToWorkbench();
+  for (const int entry : {5, 8}) p.page.After(0.5, [&p, entry] { p.program.Pick(entry); });
+  p.page.After(1.0, [&p] {
+    p.program.saves().SavePicture();
+    p.program.saves().SaveRecording();
+  });
+  p.page.After(0.5, [&p] { p.program.Key("q", "KeyQ", 0); });
+  p.Run();
+
+  ASSERT_EQ(p.page.downloads.size(), 2U);
+  const auto& [pictureName, pictureType, picture] = p.page.downloads[0];
+  const auto& [recordingName, recordingType, recording] = p.page.downloads[1];
+  EXPECT_TRUE(std::regex_match(pictureName, std::regex(R"(korvel-\d{4}-\d\d-\d\d-\d{6}\.png)"))) << pictureName;
+  EXPECT_TRUE(std::regex_match(recordingName, std::regex(R"(korvel-\d{4}-\d\d-\d\d-\d{6}\.replay)"))) << recordingName;
+  EXPECT_EQ(pictureType, "image/png");
+  EXPECT_NE(recording.find("\n# shot " + pictureName + "\n"), std::string::npos) << recording;
+
+  const testing_support::ReplayRun run = testing_support::RunScript(recording + "shot end\n");
+  EXPECT_EQ(run.lastLine, "running");
+  const DecodedPng decoded = Decode(picture);
+  EXPECT_TRUE(decoded.indexed);
+  const testing_support::Frame& end = run.shot("end");
+  ASSERT_EQ(std::pair(decoded.width, decoded.height), std::pair(end.width, end.height));
+  EXPECT_TRUE(decoded.rgb == RgbOf(end)) << "the saved picture differs from korvel-replay's shot";
+}
+
+// Saved after the run ended, the recording ends as the run did; a recording played after it
+// is not recorded.
+TEST(WebPage, SavedRecordingOfAnEndedRunEndsAsItDid) {
+  Page p;
+  p.ToWorkbench();
+  p.page.After(0.5, [&p] { p.program.Key("q", "KeyQ", 0); });
+  p.page.When([&p] { return p.Shows(Screen::Farewell); }, [&p] { p.program.Key("q", "KeyQ", 0); });
+  p.page.After(5.0, [] {});  // the program ends before
+  p.Run();
+  EXPECT_EQ(p.Open("played.replay", "wait 1s\nkey x\nwait 1s\n"), int(host::contract::OpenState::Opened));
+  p.program.PlayOpened();
+  p.program.saves().SaveRecording();
+
+  ASSERT_EQ(p.page.downloads.size(), 1U);
+  const std::string& recording = p.page.downloads[0].bytes;
+  EXPECT_TRUE(recording.starts_with("# A run of KORVEL in a web page;")) << recording;
+  EXPECT_EQ(testing_support::RunScript(recording).lastLine, "ended 0") << recording;
+}
+
+// A long recording is checked over several turns of the page, not in one.
+TEST(WebPage, ALongRecordingIsCheckedInTurns) {
+  Page p;
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "mouse 1 1\n";
+  p.page.recording = text;
+  ASSERT_TRUE(p.program.BeginOpening("long.replay", int(text.size())));
+  p.program.TakeSlice(0, int(text.size()));
+  int turns = 1;
+  while (p.program.CheckOpened(0) == int(host::contract::OpenState::Checking)) {
+    EXPECT_GT(p.program.CheckedFraction(), 0.0);
+    ++turns;
+  }
+  EXPECT_GT(turns, 10);
+  EXPECT_EQ(p.page.recordingsTaken, 1);
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ class ScriptReader {
   pc::Cycles now() const { return now_; }
   // The machine asked for by the lines read so far.
   const ScriptMachine& machine() const { return machine_; }
+  // The bytes read so far of a script in memory.
+  size_t textRead() const { return textAt_; }
 
   // "NAME:LINE: " followed by `what`, for a message about a line of the script.
   std::string AtLine(uint64_t line, const std::string& what) const;

@@ -19,9 +19,12 @@ EM_JS(void, korvel_show_colour_list, (const char* entries), { korvelPage.colourL
 EM_JS(void, korvel_show_end, (const char* line), { korvelPage.ended(UTF8ToString(line)); });
 EM_JS(void, korvel_show_play_state, (const char* state), { korvelPage.playState(UTF8ToString(state)); });
 EM_JS(void, korvel_refuse_recording, (const char* message), { korvelPage.refuseRecording(UTF8ToString(message)); });
-EM_JS(void, korvel_copy_recording, (char* to, int size), { HEAPU8.set(korvelPage.recordingBytes(size), to); });
+EM_JS(void, korvel_copy_recording, (char* to, int offset, int size),
+      { HEAPU8.set(korvelPage.recordingBytes(offset, size), to); });
 EM_ASYNC_JS(void, korvel_wait_for_recording, (), { await korvelPage.recordingTaken(); });
 EM_JS(void, korvel_recording_taken, (), { korvelPage.takeRecording(); });
+EM_JS(void, korvel_download, (const char* name, const char* type, const uint8_t* bytes, size_t size),
+      { korvelPage.download(UTF8ToString(name), UTF8ToString(type), HEAPU8.slice(bytes, bytes + size)); });
 
 namespace host::page {
 
@@ -40,8 +43,11 @@ void ShowColourList(const std::string& entries) { korvel_show_colour_list(entrie
 void ShowEnd(const std::string& line) { korvel_show_end(line.c_str()); }
 void ShowPlayState(const std::string& state) { korvel_show_play_state(state.c_str()); }
 void RefuseRecording(const std::string& message) { korvel_refuse_recording(message.c_str()); }
-void CopyRecording(char* to, int size) { korvel_copy_recording(to, size); }
+void CopyRecording(char* to, int offset, int size) { korvel_copy_recording(to, offset, size); }
 void WaitForRecording() { korvel_wait_for_recording(); }
 void RecordingTaken() { korvel_recording_taken(); }
+void Download(const std::string& name, const std::string& type, const uint8_t* bytes, size_t size) {
+  korvel_download(name.c_str(), type.c_str(), bytes, size);
+}
 
 }  // namespace host::page

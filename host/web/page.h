@@ -37,11 +37,14 @@ void ShowEnd(const std::string& line);
 void ShowPlayState(const std::string& state);
 // Says why a recording opened does not play (its bad line, as korvel-replay names it).
 void RefuseRecording(const std::string& message);
-// The bytes of the recording the page opened last, `size` of them, copied to `to`.
-void CopyRecording(char* to, int size);
+// The bytes of the recording being opened from `offset` on, `size` of them, copied to `to`:
+// the slice of the file that the page has in hand.
+void CopyRecording(char* to, int offset, int size);
 // Yields to the browser until a recording has been opened and taken.
 void WaitForRecording();
 // A recording has been taken: WaitForRecording returns.
 void RecordingTaken();
+// Downloads `size` bytes from `bytes` as a file named `name`, of MIME type `type`.
+void Download(const std::string& name, const std::string& type, const uint8_t* bytes, size_t size);
 
 }  // namespace host::page

@@ -17,6 +17,13 @@ inline constexpr int kShiftBit = 1, kCtrlBit = 2, kAltBit = 4;
 // clock's controls cannot.
 enum class PlayControl { PauseOrGoOn = 0, Faster = 1, Slower = 2, Stop = 3 };
 
+// korvel_check_opened's answers: the recording being opened is still being checked, has
+// been opened (and plays next), or was refused (and the page was told why).
+enum class OpenState { Checking = 0, Opened = 1, Refused = 2 };
+// The largest recording the page opens: its text is held in the page's memory, which a
+// browser gives a page 2 GiB of at most, and phones far less.
+inline constexpr int kMaxRecordingBytes = 256 << 20;
+
 // korvel_pick's colour list entries, numbered as the workbench numbers them.
 inline constexpr int kFirstColourEntry = 1, kLastColourEntry = app::kColourEntries;
 
@@ -42,13 +49,15 @@ inline constexpr Constant kPlayControlConstants[] = {
     {"slower", int(PlayControl::Slower)},
     {"stop", int(PlayControl::Stop)},
 };
+inline constexpr Constant kOpenStateConstants[] = {
+    {"checking", int(OpenState::Checking)}, {"opened", int(OpenState::Opened)}, {"refused", int(OpenState::Refused)}};
+inline constexpr Constant kRecordingLimitConstants[] = {{"maxBytes", kMaxRecordingBytes}};
 inline constexpr Constant kColourEntryConstants[] = {{"first", kFirstColourEntry}, {"last", kLastColourEntry}};
 
 inline constexpr ConstantGroup kGroups[] = {
-    {"kScreens", kScreenConstants},
-    {"kModifiers", kModifierConstants},
-    {"kPlayControls", kPlayControlConstants},
-    {"kColourEntries", kColourEntryConstants},
+    {"kScreens", kScreenConstants},           {"kModifiers", kModifierConstants},
+    {"kPlayControls", kPlayControlConstants}, {"kColourEntries", kColourEntryConstants},
+    {"kOpenStates", kOpenStateConstants},     {"kRecordingLimits", kRecordingLimitConstants},
 };
 
 }  // namespace host::contract

@@ -1,5 +1,7 @@
 #include "host/web/page_program.h"
 
+#include <algorithm>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -60,22 +62,70 @@ void PageProgram::PlayControl(int control) {
   }
 }
 
-void PageProgram::OpenRecording(const char* name, int size) {
-  Recording recording{name, std::string(size_t(size), '\0'), {}};
-  page::CopyRecording(recording.text.data(), size);
+bool PageProgram::BeginOpening(const char* name, int size) {
+  checker_.reset();
+  opening_.reset();
   try {
-    recording.machine = CheckScript(recording.text, recording.name).machine;
-  } catch (const std::runtime_error& e) {
-    page::RefuseRecording(Printable(e.what()));
-    return;
+    opening_.emplace(Recording{name, std::string(size_t(std::max(size, 0)), '\0'), {}});
+  } catch (const std::bad_alloc&) {
+    RefuseOpening(name, "the page has no memory left for its " + std::to_string(size) + " bytes");
+    return false;
   }
-  opened_ = std::move(recording);
+  return true;
+}
+
+void PageProgram::TakeSlice(int offset, int size) {
+  if (opening_ && offset >= 0 && size >= 0 && size_t(offset) + size_t(size) <= opening_->text.size())
+    page::CopyRecording(opening_->text.data() + offset, offset, size);
+}
+
+void PageProgram::RefuseOpening(const std::string& name, const std::string& reason) {
+  checker_.reset();
+  opening_.reset();
+  page::RefuseRecording(Printable("cannot read " + name + ": " + reason));
+}
+
+// Reads commands in slices of kCommandsBetweenLooks, so that the wall clock is looked at
+// seldom; a refused recording changes nothing.
+int PageProgram::CheckOpened(double budgetMs) {
+  constexpr int kCommandsBetweenLooks = 256;
+  if (!opening_) return int(contract::OpenState::Refused);
+  if (!checker_) checker_.emplace(opening_->text, opening_->name);
+  const double until = page::WallSeconds() + budgetMs / 1000;
+  try {
+    do {
+      for (int i = 0; i < kCommandsBetweenLooks; ++i)
+        if (!checker_->Next()) return int(Opened());
+    } while (page::WallSeconds() < until);
+  } catch (const std::runtime_error& e) {
+    checker_.reset();
+    opening_.reset();
+    page::RefuseRecording(Printable(e.what()));
+    return int(contract::OpenState::Refused);
+  }
+  return int(contract::OpenState::Checking);
+}
+
+double PageProgram::CheckedFraction() const {
+  if (!checker_ || opening_->text.empty()) return 0;
+  return double(checker_->textRead()) / double(opening_->text.size());
+}
+
+// Checked whole: the recording ends the run in progress and plays next.
+contract::OpenState PageProgram::Opened() {
+  opening_->machine = checker_->machine();
+  checker_.reset();
+  opened_ = std::exchange(opening_, std::nullopt);
   host_.StopRun();
   page::RecordingTaken();
+  return contract::OpenState::Opened;
 }
 
 void PageProgram::Start() {
-  result_ = host_.Run(LiveMachine(), app::KorvelMain);
+  const pc::MachineConfig config = LiveMachine();
+  saves_.Begin(config);
+  result_ = host_.Run(config, app::KorvelMain);
+  saves_.End(result_);
   played_ = false;
   PlayOpened();
 }

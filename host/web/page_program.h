@@ -7,6 +7,8 @@
 #include <string>
 
 #include "host/script/script.h"
+#include "host/web/page_contract.h"
+#include "host/web/run_saves.h"
 #include "host/web/web_host.h"
 
 namespace host {
@@ -30,10 +32,22 @@ class PageProgram {
   // A contract::PlayControl; any other number does nothing.
   void PlayControl(int control);
 
-  // The page opened a recording of `size` bytes, named `name`, which page::CopyRecording
-  // hands over: checked whole, a bad one is refused with korvel-replay's message and changes
-  // nothing; a good one ends the run in progress and plays next.
-  void OpenRecording(const char* name, int size);
+  // The page opens a recording of `size` bytes, named `name`, in slices that TakeSlice
+  // copies in (through page::CopyRecording) and CheckOpened then checks, both between the
+  // page's other work: false, and the page told why, when it does not fit in memory.
+  bool BeginOpening(const char* name, int size);
+  void TakeSlice(int offset, int size);
+  // The page could not read the file opening: it says so, with `reason`, and nothing runs.
+  void RefuseOpening(const std::string& name, const std::string& reason);
+  // Checks the recording being opened for about `budgetMs`, a contract::OpenState: a bad one
+  // is refused with korvel-replay's message and changes nothing; a good one ends the run in
+  // progress and plays next.
+  int CheckOpened(double budgetMs);
+  // How much of it has been checked, 0 to 1.
+  double CheckedFraction() const;
+
+  // What the page keeps of its own run, to save.
+  RunSaves& saves() { return saves_; }
 
   // The program runs; then each recording opened meanwhile plays in turn, and the page hears
   // how the last run ended.
@@ -50,8 +64,12 @@ class PageProgram {
 
   pc::RunResult Play(const Recording& recording);
   std::string EndLine() const;
+  contract::OpenState Opened();
 
   WebHost& host_;
+  RunSaves saves_{host_};
+  std::optional<Recording> opening_;     // being read and checked
+  std::optional<ScriptReader> checker_;  // over opening_'s text
   std::optional<Recording> opened_;
   pc::RunResult result_{};  // of the last run
   bool played_ = false;     // the last run played a recording

@@ -51,7 +51,20 @@ EMSCRIPTEN_KEEPALIVE int korvel_picture_height() { return host::kPictureSize.hei
 // Which screen the program shows (kScreens): the page's taps and buttons follow it.
 EMSCRIPTEN_KEEPALIVE int korvel_screen() { return Program().ShownScreen(); }
 
-EMSCRIPTEN_KEEPALIVE void korvel_open_recording(const char* name, int size) { Program().OpenRecording(name, size); }
+// A recording opened: begun, then taken in slices and checked in turns (PageProgram).
+EMSCRIPTEN_KEEPALIVE int korvel_begin_opening(const char* name, int size) {
+  return Program().BeginOpening(name, size) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void korvel_take_slice(int offset, int size) { Program().TakeSlice(offset, size); }
+EMSCRIPTEN_KEEPALIVE void korvel_refuse_opening(const char* name, const char* reason) {
+  Program().RefuseOpening(name, reason);
+}
+EMSCRIPTEN_KEEPALIVE int korvel_check_opened(double budgetMs) { return Program().CheckOpened(budgetMs); }
+EMSCRIPTEN_KEEPALIVE double korvel_checked_fraction() { return Program().CheckedFraction(); }
+
+// The page's own run as the files it keeps: its recording so far, and its screen.
+EMSCRIPTEN_KEEPALIVE void korvel_save_recording() { Program().saves().SaveRecording(); }
+EMSCRIPTEN_KEEPALIVE void korvel_save_picture() { Program().saves().SavePicture(); }
 
 // One of kPlayControls.
 EMSCRIPTEN_KEEPALIVE void korvel_play_control(int control) { Program().PlayControl(control); }

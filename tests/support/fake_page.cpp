@@ -74,9 +74,14 @@ void ShowColourList(const std::string& entries) { test::FakePage::Current().colo
 void ShowEnd(const std::string& line) { test::FakePage::Current().ends.push_back(line); }
 void ShowPlayState(const std::string& state) { test::FakePage::Current().playStates.push_back(state); }
 void RefuseRecording(const std::string& message) { test::FakePage::Current().refusals.push_back(message); }
-void CopyRecording(char* to, int size) { std::memcpy(to, test::FakePage::Current().recording.data(), size_t(size)); }
+void CopyRecording(char* to, int offset, int size) {
+  std::memcpy(to, test::FakePage::Current().recording.data() + offset, size_t(size));
+}
 // The test calls PageProgram::PlayOpened itself, once a recording has been taken.
 void WaitForRecording() {}
 void RecordingTaken() { ++test::FakePage::Current().recordingsTaken; }
+void Download(const std::string& name, const std::string& type, const uint8_t* bytes, size_t size) {
+  test::FakePage::Current().downloads.push_back({name, type, std::string(reinterpret_cast<const char*>(bytes), size)});
+}
 
 }  // namespace host::page

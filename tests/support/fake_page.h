@@ -39,6 +39,10 @@ class FakePage {
   std::vector<std::string> colourLists, playStates, ends, refusals;
   int recordingsTaken = 0;
   std::string recording;  // the bytes of the recording the page opened last
+  struct Download {
+    std::string name, type, bytes;
+  };
+  std::vector<Download> downloads;
 
  private:
   struct Step {

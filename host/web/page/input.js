@@ -1,7 +1,7 @@
 // The keys, pointer, touch and buttons that reach the PC, and those left to the browser.
 import {kModifiers, kScreens} from './contract.js';
 import {toggleFullScreen} from './layout.js';
-import {kPlayKeys, playControl} from './recordings.js';
+import {kPlayKeys, playControl, savePicture} from './recordings.js';
 import {unlockAudio} from './sound.js';
 import {run} from './state.js';
 
@@ -28,6 +28,7 @@ function click(button) {
 // the browser acts on it too.
 //  keys                                      | where the focus is         | goes to
 //  any key                                   | a button or another control | browser
+//  Alt+P, as the window's                    | the picture or nothing     | page: saves the picture
 //  with Ctrl, Alt or Meta (AltGr typing)     | the picture or nothing     | browser
 //  Tab, Shift+Tab; F5, F11, F12              | the picture or nothing     | browser
 //  Space, + and - while a recording plays     | the picture or nothing     | playback
@@ -41,6 +42,7 @@ function click(button) {
 // out of full screen, which no page can keep it from.
 const kKeyRules = [
   {goesTo: 'browser', matches: (e, focusOnPicture) => !focusOnPicture},
+  {goesTo: 'picture', matches: (e) => e.altKey && !e.ctrlKey && !e.metaKey && e.code === 'KeyP'},
   {goesTo: 'browser', matches: (e) => (e.ctrlKey || e.altKey || e.metaKey) && !e.getModifierState('AltGraph')},
   {goesTo: 'browser', matches: (e) => ['Tab', 'F5', 'F11', 'F12'].includes(e.key)},
   {goesTo: 'playback', matches: (e) => run.playing && e.key in kPlayKeys},
@@ -59,6 +61,10 @@ function onKeyDown(e) {
   if (!run.running) return;
   const goesTo = keyGoesTo(e);
   if (goesTo === 'browser') return;
+  if (goesTo === 'picture') {
+    e.preventDefault();
+    return savePicture();
+  }
   if (goesTo === 'playback') {
     e.preventDefault();
     return playControl(kPlayKeys[e.key]);

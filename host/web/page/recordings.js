@@ -1,6 +1,6 @@
 // A recording opened (by its button or dropped on the page), checked and played by the
 // program, and the controls of one playing.
-import {kPlayControls} from './contract.js';
+import {kOpenStates, kPlayControls, kRecordingLimits} from './contract.js';
 import {run} from './state.js';
 import {waiters} from './waiters.js';
 
@@ -11,21 +11,80 @@ const playback = document.getElementById('playback');
 const playStateLine = document.getElementById('play-state');
 const recordingProblem = document.getElementById('recording-problem');
 const recordingFile = document.getElementById('recording-file');
-let bytes = null;  // of the file opened last, until the program has copied them
+const openingProgress = document.getElementById('opening-progress');
+const kSliceBytes = 1 << 20;  // read at a time
+const kCheckMs = 20;  // checked at a time, between the page's other work
+const kProgressAfterMs = 1000;  // a file read and checked sooner shows no progress
+let bytes = null;  // the slice of the file being opened that the program copies next
+let bytesAt = 0;  // where in the file it starts
+let opening = null;  // the file being opened; another opened meanwhile takes its place
 const taken = waiters();
+const turn = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+// The screen as the window's Alt+P writes it, an indexed PNG.
+export function savePicture() {
+  if (run.running) Module._korvel_save_picture();
+}
 
 export function playControl(control) {
   Module._korvel_play_control(control);
 }
 
-// The program checks the file whole: a bad one it refuses with korvel-replay's message, and
-// nothing runs; a good one plays in place of whatever ran.
+const megabytes = (size) => `${(size / 1e6).toFixed(1)} MB`;
+
+// Shows how far the file has come, once opening it has taken longer than kProgressAfterMs.
+function showProgress(file, started, what, fraction) {
+  if (performance.now() - started < kProgressAfterMs) return;
+  openingProgress.hidden = false;
+  openingProgress.value = fraction;
+  openingProgress.textContent = `${what} ${file.name}: ${Math.round(fraction * 100)}%`;
+  openingProgress.ariaLabel = `${what} ${file.name}`;
+}
+
+// Reads the file into the program a slice at a time; false when it could not.
+async function readSlices(file, started) {
+  for (let at = 0; at < file.size; at += kSliceBytes) {
+    try {
+      bytes = new Uint8Array(await file.slice(at, at + kSliceBytes).arrayBuffer());
+      bytesAt = at;
+    } catch (e) {
+      refuseFile(file, `the browser could not read it (${e.name})`);
+      return false;
+    }
+    if (opening !== file) return false;
+    Module._korvel_take_slice(at, bytes.length);
+    bytes = null;
+    showProgress(file, started, 'Reading', (at + kSliceBytes) / file.size);
+  }
+  return true;
+}
+
+function refuseFile(file, reason) {
+  if (opening === file) Module.ccall('korvel_refuse_opening', null, ['string', 'string'], [file.name, reason]);
+}
+
+// The program reads the file in slices and checks it in turns, so that the page answers all
+// along: a bad one it refuses with korvel-replay's message, and nothing runs; a good one
+// plays in place of whatever ran.
 async function openRecording(file) {
   if (!run.ready || !file) return;
-  bytes = new Uint8Array(await file.arrayBuffer());
   recordingProblem.hidden = true;
-  Module.ccall('korvel_open_recording', null, ['string', 'number'], [file.name, bytes.length]);
-  bytes = null;
+  opening = file;
+  const started = performance.now();
+  if (file.size > kRecordingLimits.maxBytes) {
+    refuseFile(file, `it holds ${megabytes(file.size)}, and the page opens recordings of up to ` +
+                     `${megabytes(kRecordingLimits.maxBytes)} (korvel-replay plays any)`);
+  } else if (Module.ccall('korvel_begin_opening', 'number', ['string', 'number'], [file.name, file.size]) &&
+             (await readSlices(file, started))) {
+    while (opening === file && Module._korvel_check_opened(kCheckMs) === kOpenStates.checking) {
+      showProgress(file, started, 'Checking', Module._korvel_checked_fraction());
+      await turn();
+    }
+  }
+  if (opening === file) {
+    opening = null;
+    openingProgress.hidden = true;
+  }
 }
 
 function onPlayButton(e) {
@@ -53,6 +112,8 @@ export function followRecordings() {
     recordingFile.value = '';  // the same file opened again is a change too
   });
   playback.addEventListener('click', onPlayButton);
+  document.getElementById('save-picture').addEventListener('click', savePicture);
+  document.getElementById('save-recording').addEventListener('click', () => run.ready && Module._korvel_save_recording());
   document.addEventListener('dragover', onDragOver);
   document.addEventListener('drop', onDrop);
 }
@@ -70,8 +131,16 @@ export const recordings = {
     recordingProblem.textContent = message;
     recordingProblem.hidden = false;
   },
-  recordingBytes(size) {
-    return bytes.subarray(0, size);
+  recordingBytes(offset, size) {
+    return bytes.subarray(offset - bytesAt, offset - bytesAt + size);
+  },
+  // A file the program saved: the browser downloads it.
+  download(name, type, data) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([data], {type}));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   },
   // Resolves once a recording has been opened and taken by the program.
   recordingTaken: taken.wait,

@@ -1,0 +1,68 @@
+#include "host/web/run_saves.h"
+
+#include <ctime>
+
+#include "host/web/indexed_png.h"
+#include "host/web/page.h"
+
+namespace host {
+
+namespace {
+
+// korvel-YYYY-MM-DD-HHMMSS and `extension`, by the local time: the window's shots' names.
+std::string LocalTimeName(const char* extension) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char stamp[32] = "";
+  if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+  return std::string("korvel-") + stamp + extension;
+}
+
+}  // namespace
+
+RunSaves::RunSaves(WebHost& host)
+    : host_(host), recorder_([this](const std::string& line) { script_ += line + "\n"; }) {
+  host_.WatchInput([this](pc::Cycles now, const Input& input) {
+    if (recording_) recorder_.Add(now, input);
+  });
+}
+
+void RunSaves::Begin(const pc::MachineConfig& config) {
+  script_.clear();
+  recorder_ = ScriptRecorder([this](const std::string& line) { script_ += line + "\n"; });
+  recorder_.Begin(config, "in a web page");
+  recording_ = true;
+}
+
+void RunSaves::End(const pc::RunResult& result) {
+  if (!std::exchange(recording_, false)) return;
+  recorder_.End(result);
+}
+
+// A run in progress ends where it stands: the script runs to that machine time and stops.
+std::string RunSaves::RecordingSoFar() const {
+  const pc::Pc* pc = host_.Machine();
+  if (!recording_ || !pc || pc->clock.Now() <= recorder_.written()) return script_;
+  return script_ + ScriptRecorder::WaitLine(pc->clock.Now() - recorder_.written()) + "\n";
+}
+
+std::vector<uint8_t> RunSaves::Picture(const std::string& name) {
+  const pc::Pc* pc = host_.Machine();
+  if (!pc) return {};
+  if (recording_) recorder_.MarkShot(pc->clock.Now(), name);
+  return EncodeIndexedPng(pc->video);
+}
+
+void RunSaves::SaveRecording() const {
+  const std::string text = RecordingSoFar();
+  if (!text.empty())
+    page::Download(LocalTimeName(".replay"), "text/plain", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void RunSaves::SavePicture() {
+  const std::string name = LocalTimeName(".png");
+  const std::vector<uint8_t> png = Picture(name);
+  if (!png.empty()) page::Download(name, "image/png", png.data(), png.size());
+}
+
+}  // namespace host
