@@ -154,6 +154,7 @@ void SdlHost::TakeInput() {
   if (!std::exchange(waited_, false)) PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
+  FeedPicks();
   nextInputCheck_ = WallNow() + kInputInterval;
   title_.RestoreWhenDue();
 }
@@ -206,7 +207,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       // The key that typed the text was counted when it went down.
       if (!script())
-        for (const pc::KeyEvent& typed : keyboard_.Text(event.text.text)) Type(typed);
+        for (const pc::KeyEvent& typed : keyboard_.Text(event.text.text)) TypeOrPick(typed);
       break;
     case SDL_MOUSEMOTION:
       if (!script()) MovePointer(event.motion.x, event.motion.y);
@@ -220,6 +221,29 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       break;
     default:
       break;
+  }
+}
+
+// On the workbench a colour key picks its colour as a click on its swatch would; any other
+// key, and every key on another screen, is typed.
+void SdlHost::TypeOrPick(const pc::KeyEvent& typed) {
+  const std::optional<int> entry = ColourEntryOfKey(char32_t(typed.character));
+  if (entry && machine() && ShownScreen(machine()->video) == Screen::Workbench)
+    picks_.Ask(*entry);
+  else
+    Type(typed);
+}
+
+// The picks' steps reach the PC as the window's own moves and clicks would; picks left when
+// the workbench has gone are dropped.
+void SdlHost::FeedPicks() {
+  if (!machine()) return;
+  if (ShownScreen(machine()->video) != Screen::Workbench) return picks_.Clear();
+  const SwatchPicks::Step step = picks_.Next(machine()->mouse.positionReads());
+  if (step.move) MoveMouse(step.move->x, step.move->y);
+  if (step.click) {
+    SetButton(0, true);
+    SetButton(0, false);
   }
 }
 
