@@ -10,6 +10,7 @@ import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {test} from 'node:test';
 
+import {readIndexedPng} from './indexed_png.mjs';
 import {canvasPixel, differences, farewellStable, kCursorX, replay, replayRefusal, shot, titleStable, workbenchStable} from './screens.mjs';
 import {openBrowser, readCanvas, repo, serve, site} from './support.mjs';
 import {holds, waitUntil} from './wait.mjs';
@@ -660,6 +661,82 @@ scenario('recording', 'a recording opened in the page plays as korvel-replay run
   assert.deepEqual(problems, []);
 });
 
+// Saves a file by the button named `button`; returns its name and where it was kept in `dir`.
+async function saveBy(page, dir, button) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', {name: button}).click()]);
+  const path = join(dir, download.suggestedFilename());
+  await download.saveAs(path);
+  return {name: download.suggestedFilename(), path};
+}
+
+scenario('saves', 'a reading\'s picture and recording saved from the page are what korvel-replay makes of the run', async (t) => {
+  const dir = mkdtempSync(join(tmpdir(), 'korvel-web-'));
+  t.after(() => rmSync(dir, {recursive: true, force: true}));
+  const shots = withShots(t);
+  const server = await withServer(t);
+  const {page, problems} = await openPage(t);
+  await page.goto(server.url);
+  await waitForScreen(page, shots.title);
+  await page.keyboard.press('x');
+  await waitForScreen(page, shots.workbench);
+  for (const colour of kPicks) {
+    const at = await pagePoint(page, kCursorX + 2, cursorRowOf(kEntries[colour]) - 2);
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await page.mouse.up();
+    await page.waitForTimeout(300);
+  }
+  await page.mouse.move(...Object.values(await pagePoint(page, 400, 300)));  // the cursor off the list
+  await page.waitForTimeout(1000);
+  const picture = await saveBy(page, dir, 'Save picture');
+  const recording = await saveBy(page, dir, 'Save recording');
+  assert.match(picture.name, /^korvel-\d{4}-\d\d-\d\d-\d{6}\.png$/);
+  assert.match(recording.name, /^korvel-\d{4}-\d\d-\d\d-\d{6}\.replay$/);
+  // The recording marks the picture's moment; without its "# ", the mark is a shot there.
+  const script = readFileSync(recording.path, 'utf8');
+  const mark = `\n# shot ${picture.name}\n`;
+  assert.ok(script.includes(mark), 'the recording marks the picture');
+  assert.match(replay(dir, script.replace(mark, '\nshot end.png\n')), /running\s*$/, 'korvel-replay runs the recording to its end');
+  const saved = readIndexedPng(picture.path), end = readIndexedPng(join(dir, 'end.png'));
+  assert.deepEqual([saved.width, saved.height], [640, 480]);
+  assert.ok(saved.rgba.equals(end.rgba), 'the saved picture is korvel-replay\'s shot of the saved recording where it ends');
+  assert.deepEqual(problems, []);
+});
+
+scenario('big-files', 'a file the page cannot open gets a sentence at once, and a million-event recording opens without a long task', async (t) => {
+  const dir = mkdtempSync(join(tmpdir(), 'korvel-web-'));
+  t.after(() => rmSync(dir, {recursive: true, force: true}));
+  const server = await withServer(t);
+  const {page, problems} = await openPage(t);
+  await page.goto(server.url);
+  await page.waitForFunction(() => document.getElementById('screen').ariaLabel !== 'KORVEL\'s screen', null, {timeout: 10000});
+
+  await t.test('a 2.2 GB sparse file is refused within 10 s', async () => {
+    const big = join(dir, 'big.replay');
+    execFileSync('truncate', ['-s', '2200000000', big]);
+    const started = Date.now();
+    await page.locator('#recording-file').setInputFiles(big);
+    await page.locator('#recording-problem').waitFor({state: 'visible', timeout: 10000});
+    assert.match(await page.locator('#recording-problem').textContent(), /^cannot read big\.replay: it holds 2200\.0 MB, and the page opens recordings of up to 268\.4 MB/);
+    assert.ok(Date.now() - started < 10000);
+  });
+
+  await t.test('a million events open with no task over 100 ms, and play', async () => {
+    const events = join(dir, 'events.replay');
+    writeFileSync(events, 'key x\n' + 'wait 1cycles\nmouse 1 1\n'.repeat(500000) + 'wait 1s\n');
+    await page.evaluate(() => {
+      window.korvelLongTasks = [];
+      new PerformanceObserver((list) => window.korvelLongTasks.push(...list.getEntries().map((e) => e.duration)))
+        .observe({type: 'longtask'});
+    });
+    await page.locator('#recording-file').setInputFiles(events);
+    await page.locator('#play-state').filter({hasText: 'Recording playing'}).waitFor({timeout: 60000});
+    const long = await page.evaluate(() => window.korvelLongTasks.filter((ms) => ms > 100));
+    assert.deepEqual(long, [], 'no task over 100 ms while the recording was read and checked');
+  });
+  assert.deepEqual(problems, []);
+});
+
 scenario('from-disk', 'opened from disk, the page says why it cannot start and how to serve it', async (t) => {
   const {page} = await openPage(t);
   await page.goto(`file://${join(site, 'index.html')}`);
@@ -722,4 +799,34 @@ scenario('new-build', 'a new build replaces the cached page at the next visit', 
   await page.waitForFunction(() => document.title === 'KORVEL new build', null, {timeout: 10000});
   await page.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] !== name), old);
   assert.ok(await holds(async () => (await page.title()) === 'KORVEL new build', 500), 'the new page stays');
+});
+
+// A server halfway through a deployment: the new build's sw.js and index.html, the old
+// build's program. The worker keeps the build it had; served whole, the new one is kept.
+scenario('half-update', 'a half-deployed build is never kept, and the whole one is', async (t) => {
+  const copy = siteCopy(t);
+  const server = await withServer(t, copy);
+  const {page} = await openPage(t);
+  await page.goto(server.url);
+  await controlled(page);
+  const [old] = await cacheNames(page);
+
+  const index = join(copy, 'index.html'), program = join(copy, 'korvel.js');
+  const oldProgram = readFileSync(program);
+  writeFileSync(index, readFileSync(index, 'utf8').replace('<title>KORVEL v1.5</title>', '<title>KORVEL new build</title>'));
+  writeFileSync(program, Buffer.concat([oldProgram, Buffer.from('\n// the new build\n')]));
+  execFileSync(join(repo, 'tools/write-service-worker.sh'), [copy]);
+  writeFileSync(program, oldProgram);  // the old program still served
+
+  await page.reload();
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {}));
+  assert.ok(await holds(async () => JSON.stringify(await cacheNames(page)) === JSON.stringify([old]), 2000),
+            'the old build\'s cache alone stays');
+  await page.reload();
+  assert.equal(await page.title(), 'KORVEL v1.5', 'the old build runs on');
+
+  writeFileSync(program, Buffer.concat([oldProgram, Buffer.from('\n// the new build\n')]));
+  await page.reload();
+  await page.waitForFunction(() => document.title === 'KORVEL new build', null, {timeout: 10000});
+  await page.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] !== name), old);
 });
