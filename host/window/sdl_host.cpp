@@ -9,11 +9,11 @@
 #include "host/keys.h"
 #include "host/picture_map.h"
 #include "host/printable.h"
-#include "host/window/shared_presenter.h"
 #include "host/window/surface_presenter.h"
 #include "host/window/video_start.h"
 #include "host/window/wall_clock.h"
 #include "host/window/window_icon.h"
+#include "host/window/window_open.h"
 
 namespace host {
 
@@ -28,14 +28,12 @@ constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 250;
 constexpr double kRunAhead = 0.1;
 // While the program is busy and never ahead, input is looked at this often.
 constexpr double kInputInterval = 0.004;
-// SDL reads the X server's events at least this often (see SdlHost::Sleep).
-constexpr double kPumpInterval = 0.1;
 
 }  // namespace
 
 SdlHost::~SdlHost() {
   presenter_.reset();
-  xWait_.reset();
+  events_.Close();
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -49,18 +47,13 @@ void SdlHost::Open(const WindowSettings& settings) {
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   placement_.Opened(window_, place);
   title_.Show(window_);
-  if (std::unique_ptr<SharedImage> shared = window_ && mayShare ? SharedImage::Open(window_) : nullptr)
-    presenter_ = std::make_unique<SharedPresenter>(std::move(shared));
-  if (window_) xWait_ = XEventWait::Open(window_);
-  if (!window_ || (!presenter_ && !SDL_GetWindowSurface(window_)))
-    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-  if (!presenter_) presenter_ = std::make_unique<SurfacePresenter>(window_);
+  if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  presenter_ = OpenPresenter(window_, mayShare);
+  events_.Open(window_);
   SetWindowIcon(window_);
   SDL_SetWindowMinimumSize(window_, std::min(kSmallestWindowWidth, place.width),
                            std::min(kSmallestWindowHeight, place.height));
-  SDL_DisplayMode mode{};
-  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
-    frames_.SetInterval(1.0 / mode.refresh_rate);
+  if (const std::optional<double> interval = RefreshInterval(window_)) frames_.SetInterval(*interval);
   // Shown only now: a renderer behind the surface may make SDL create the window afresh,
   // which would otherwise flash a first window on the screen and take it away again.
   SDL_ShowWindow(window_);
@@ -147,53 +140,16 @@ void SdlHost::DisplayChanged(pc::Cycles, const char*) { frames_.Redraw(); }
 
 double SdlHost::WallNow() { return WallSeconds(); }
 
-// The host's event wait has SDL read the X server's events when there are any: right after
-// one, the events SDL has queued are all there are, and they are taken without asking the
-// server again.
 void SdlHost::TakeInput() {
-  if (!std::exchange(waited_, false)) PumpEvents();
-  SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
-  FeedPicks();
+  events_.Take();
   nextInputCheck_ = WallNow() + kInputInterval;
   title_.RestoreWhenDue();
 }
 
-// The host sleeps in a wait for events, which an event ends at once. On X it waits on SDL's
-// connection (XEventWait), and SDL reads it only once it has something, or every
-// kPumpInterval for SDL's own timed work (a focus change it holds back for a moment, the
-// screen saver it keeps off); events SDL has queued end the wait before it begins.
-void SdlHost::Sleep(int ms) {
-  ms = std::max(1, ms);
-  if (!xWait_) {
-    SDL_Event event;
-    const bool woken = SDL_WaitEventTimeout(&event, ms);
-    waited_ = true;
-    if (woken) HandleEvent(event);
-    return;
-  }
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-  if (xWait_->Wait(ms) || WallNow() >= nextPump_) PumpEvents();
-  waited_ = true;
-}
-
-void SdlHost::PumpEvents() {
-  SDL_PumpEvents();
-  nextPump_ = WallNow() + kPumpInterval;
-}
+void SdlHost::Sleep(int ms) { events_.Wait(ms); }
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_TEXTINPUT:
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (!script()) inputNow_ = answerDue_ = true;
-      break;
-    default:
-      break;
-  }
+  if (IsUserInput(event) && !script()) inputNow_ = answerDue_ = true;
   switch (event.type) {
     case SDL_QUIT:
       closed_ = true;
@@ -207,7 +163,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       // The key that typed the text was counted when it went down.
       if (!script())
-        for (const pc::KeyEvent& typed : keyboard_.Text(event.text.text)) TypeOrPick(typed);
+        for (const pc::KeyEvent& typed : keyboard_.Text(event.text.text)) Type(typed);
       break;
     case SDL_MOUSEMOTION:
       if (!script()) MovePointer(event.motion.x, event.motion.y);
@@ -221,29 +177,6 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       break;
     default:
       break;
-  }
-}
-
-// On the workbench a colour key picks its colour as a click on its swatch would; any other
-// key, and every key on another screen, is typed.
-void SdlHost::TypeOrPick(const pc::KeyEvent& typed) {
-  const std::optional<int> entry = ColourEntryOfKey(char32_t(typed.character));
-  if (entry && machine() && ShownScreen(machine()->video) == Screen::Workbench)
-    picks_.Ask(*entry);
-  else
-    Type(typed);
-}
-
-// The picks' steps reach the PC as the window's own moves and clicks would; picks left when
-// the workbench has gone are dropped.
-void SdlHost::FeedPicks() {
-  if (!machine()) return;
-  if (ShownScreen(machine()->video) != Screen::Workbench) return picks_.Clear();
-  const SwatchPicks::Step step = picks_.Next(machine()->mouse.positionReads());
-  if (step.move) MoveMouse(step.move->x, step.move->y);
-  if (step.click) {
-    SetButton(0, true);
-    SetButton(0, false);
   }
 }
 

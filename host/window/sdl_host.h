@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "host/colour_keys.h"
 #include "host/live_host.h"
 #include "host/script/script_feed.h"
 #include "host/window/bell.h"
@@ -20,11 +19,11 @@
 #include "host/window/presenter.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/settings.h"
+#include "host/window/window_events.h"
 #include "host/window/window_picture.h"
 #include "host/window/window_placement.h"
 #include "host/window/window_shots.h"
 #include "host/window/window_title.h"
-#include "host/window/x_event_wait.h"
 
 namespace host {
 
@@ -71,8 +70,6 @@ class SdlHost : public LiveHost {
   void HoldScreen(const std::string& why) override;
   void TakeInput() override;
   void Sleep(int ms) override;
-  // Has SDL read the window system's events into its queue.
-  void PumpEvents();
   void SleepUntil(double wall, double until);
 
   // Shows the screen as it is now (or black while no program runs).
@@ -81,8 +78,6 @@ class SdlHost : public LiveHost {
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
-  void TypeOrPick(const pc::KeyEvent& typed);
-  void FeedPicks();
   void MovePointer(int x, int y);
 
   std::string playName_;
@@ -92,7 +87,7 @@ class SdlHost : public LiveHost {
   FrameSchedule frames_{1.0 / 60.0};  // one frame a display refresh, once the display's rate is known
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
-  std::unique_ptr<XEventWait> xWait_;  // on X: the event wait
+  WindowEvents events_{[this](const SDL_Event& event) { HandleEvent(event); }};
   WindowPicture picture_;
   WindowPlacement placement_;
   WindowTitle title_{kTitle};
@@ -100,11 +95,8 @@ class SdlHost : public LiveHost {
   bool inputNow_ = false;      // input came during this call of the program into the host
   bool answerDue_ = false;     // input came since the last frame: the program's answer is shown at once
   double nextInputCheck_ = 0;  // while the program runs, input is looked at by then
-  bool waited_ = false;        // the event wait has read the server's events since input was last taken
-  double nextPump_ = 0;        // SDL reads the server's events by then
   AudioBell bell_;
   SdlKeyboard keyboard_;
-  SwatchPicks picks_;  // the colour keys' picks still to reach the PC
 };
 
 }  // namespace host

@@ -1,0 +1,27 @@
+#include "host/window/window_open.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "host/window/shared_presenter.h"
+#include "host/window/surface_presenter.h"
+#include "host/window/video_start.h"
+
+namespace host {
+
+std::unique_ptr<Presenter> OpenPresenter(SDL_Window* window, bool mayShare) {
+  if (std::unique_ptr<SharedImage> shared = mayShare ? SharedImage::Open(window) : nullptr)
+    return std::make_unique<SharedPresenter>(std::move(shared));
+  if (!SDL_GetWindowSurface(window)) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  return std::make_unique<SurfacePresenter>(window);
+}
+
+std::optional<double> RefreshInterval(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) != 0 || mode.refresh_rate <= 0)
+    return std::nullopt;
+  return 1.0 / mode.refresh_rate;
+}
+
+}  // namespace host
