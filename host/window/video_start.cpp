@@ -51,6 +51,20 @@ bool StartFirstDriver() {
   return false;
 }
 
+// SDL takes a renderer it does not have for none on some video drivers and refuses it on
+// others: here it is refused on every one, naming those there are.
+void RefuseUnknownRenderer(const std::string& asked) {
+  std::string known;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
+    if (asked == info.name) return;
+    known += (known.empty() ? "" : ", ") + std::string(info.name);
+  }
+  throw std::runtime_error("cannot open a window: SDL_RENDER_DRIVER=" + asked + " is not one of SDL's renderers (" +
+                           known + ")");
+}
+
 }  // namespace
 
 void StartVideo() {
@@ -64,12 +78,18 @@ void StartVideo() {
 bool ChooseSurfaceBacking() {
   const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
   const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (asked && *asked) RefuseUnknownRenderer(asked);
   if (asked && *asked && std::strcmp(asked, "software") != 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, asked);
     return false;
   }
   if (x11 || (asked && *asked)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return x11;
+}
+
+std::string WindowFailure(const std::string& without) {
+  const char* why = SDL_GetError();
+  return "cannot open a window: " + (why && *why ? std::string(why) : without);
 }
 
 }  // namespace host

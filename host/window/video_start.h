@@ -1,6 +1,7 @@
 #pragma once
 // The start of SDL's video for the window: the driver of a display that shows something, and
 // the way the window's surface reaches the screen.
+#include <string>
 
 namespace host {
 
@@ -13,7 +14,11 @@ void StartVideo();
 // rectangles go to the server; SDL's surface is drawn through the same kind of image where
 // korvel's cannot be had. Elsewhere (Wayland) SDL puts a texture of the best renderer behind
 // the surface. A renderer the user names in SDL_RENDER_DRIVER is the one behind the surface.
-// True where the frames may go through korvel's shared image.
+// True where the frames may go through korvel's shared image. Throws std::runtime_error
+// naming the renderers there are when SDL_RENDER_DRIVER names none of them.
 bool ChooseSurfaceBacking();
+
+// "cannot open a window: " and SDL's reason, or `without` where SDL gives none.
+std::string WindowFailure(const std::string& without);
 
 }  // namespace host

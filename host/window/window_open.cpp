@@ -13,7 +13,10 @@ namespace host {
 std::unique_ptr<Presenter> OpenPresenter(SDL_Window* window, bool mayShare) {
   if (std::unique_ptr<SharedImage> shared = mayShare ? SharedImage::Open(window) : nullptr)
     return std::make_unique<SharedPresenter>(std::move(shared));
-  if (!SDL_GetWindowSurface(window)) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_ClearError();
+  if (!SDL_GetWindowSurface(window))
+    throw std::runtime_error(WindowFailure(std::string("the ") + SDL_GetCurrentVideoDriver() +
+                                           " video driver gives the window no surface to draw in"));
   return std::make_unique<SurfacePresenter>(window);
 }
 

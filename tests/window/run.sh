@@ -21,7 +21,7 @@ scenarios=(
   whole-run 1400x1100 - "the title, the mouse detection, a whole run as a new user, Alt+P"
   no-mouse 1400x1100 - "a machine without a mouse"
   ended-outside 1400x1100 - "the window closed, and korvel terminated"
-  no-display 1400x1100 - "no display, and a display that cannot be reached"
+  no-display 1400x1100 - "no display, a display that cannot be reached, a renderer SDL lacks"
   silent 1400x1100 - "a run that never beeps starts no sound system"
   no-sound 1400x1100 - "a machine without sound beeps silently"
   record 1400x1100 - "a run recorded and played back headless; a recording cut by a kill"
@@ -551,6 +551,13 @@ scenario_no_display() {
     "korvel: no display to open a window on: DISPLAY=:9999 cannot be reached; use korvel-replay to run KORVEL without a display" ] ||
     fail "unreached-display: korvel ended with status $status and said: $(cat "$out/unreached-display.log")"
   echo "unreached-display: named, exit status 2"
+  # A renderer that SDL does not have: refused, naming those it has, as on every video driver.
+  status=0
+  SDL_RENDER_DRIVER=frob "$korvel" >"$out/unknown-renderer.log" 2>&1 || status=$?
+  [ "$status" = 2 ] && [ "$(wc -l <"$out/unknown-renderer.log")" = 1 ] &&
+    grep -qE "^korvel: cannot open a window: SDL_RENDER_DRIVER=frob is not one of SDL's renderers \(([a-z0-9]+, )*software(, [a-z0-9]+)*\)$" "$out/unknown-renderer.log" ||
+    fail "unknown-renderer: korvel ended with status $status and said: $(cat "$out/unknown-renderer.log")"
+  echo "unknown-renderer: refused, naming SDL's renderers, exit status 2"
 }
 
 # A run that never beeps, SDL free to choose its audio driver, without XDG_RUNTIME_DIR (where a
