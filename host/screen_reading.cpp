@@ -53,25 +53,63 @@ struct CellReading {
   int colour = -1;  // of its dots; -1 without any
 };
 
-// A cell is text when its dots are of one colour on black and make a glyph of the font.
-CellReading ReadCell(const pc::Video& video, int row, int column) {
-  const int x0 = (column - 1) * kCell, y0 = (row - 1) * kCell;
-  if (x0 < 0 || y0 < 0 || x0 + kCell > video.width() || y0 + kCell > video.height()) return {};
-  uint64_t dots = 0;
-  int colour = -1;
+// The dots of each colour in a cell, one bit a pixel from the top left; at most two colours.
+struct CellDots {
+  std::array<uint64_t, 2> dots{};
+  std::array<int, 2> colours{-1, -1};
+  bool moreColours = false;
+};
+
+CellDots DotsOfCell(const pc::Video& video, int x0, int y0) {
+  CellDots cell;
   for (int y = 0; y < kCell; ++y)
     for (int x = 0; x < kCell; ++x) {
       const uint8_t c = video.Get(x0 + x, y0 + y);
-      dots <<= 1;
+      const uint64_t bit = uint64_t(1) << (63 - (y * kCell + x));
       if (c == 0) continue;
-      if (colour >= 0 && colour != c) return {};
-      colour = c;
-      dots |= 1;
+      size_t at = cell.colours[0] < 0 || cell.colours[0] == c ? 0 : 1;
+      if (at == 1 && cell.colours[1] >= 0 && cell.colours[1] != c) {
+        cell.moreColours = true;
+        continue;
+      }
+      cell.colours[at] = c;
+      cell.dots[at] |= bit;
     }
-  if (dots == ~uint64_t(0)) return {};  // a solid block is taken for a picture
-  const std::optional<uint8_t> character = CharacterOf(dots);
+  return cell;
+}
+
+// Whether `dots` are whole columns or whole rows of the cell alone: a frame's line across it.
+bool IsLineAcross(uint64_t dots) {
+  constexpr uint64_t kColumn = 0x8080808080808080u, kRow = 0xff00000000000000u;
+  uint64_t columns = 0, rows = 0;
+  for (int i = 0; i < kCell; ++i) {
+    if ((dots & (kColumn >> i)) == (kColumn >> i)) columns |= kColumn >> i;
+    if ((dots & (kRow >> (kCell * i))) == (kRow >> (kCell * i))) rows |= kRow >> (kCell * i);
+  }
+  return dots != 0 && (dots == columns || dots == rows);
+}
+
+// A cell is text when its dots are of one colour on black and make a glyph of the font, or
+// when a frame's line of another colour crosses it and the glyph beside the line is whole,
+// its dots all of the glyph's (the farewell's last full stop lies beside the inner frame's
+// right edge).
+CellReading ReadCell(const pc::Video& video, int row, int column) {
+  const int x0 = (column - 1) * kCell, y0 = (row - 1) * kCell;
+  if (x0 < 0 || y0 < 0 || x0 + kCell > video.width() || y0 + kCell > video.height()) return {};
+  const CellDots cell = DotsOfCell(video, x0, y0);
+  if (cell.moreColours) return {};
+  if (cell.colours[1] >= 0) {
+    // The glyph is no line itself: two frames crossing make no character.
+    for (const auto& [line, glyph] : {std::pair{0, 1}, std::pair{1, 0}})
+      if (IsLineAcross(cell.dots[size_t(line)]) && !IsLineAcross(cell.dots[size_t(glyph)]))
+        if (const std::optional<uint8_t> character = CharacterOf(cell.dots[size_t(glyph)]))
+          return {*character, cell.colours[size_t(glyph)]};
+    return {};
+  }
+  if (cell.dots[0] == ~uint64_t(0)) return {};  // a solid block is taken for a picture
+  const std::optional<uint8_t> character = CharacterOf(cell.dots[0]);
   if (!character) return {};
-  return {*character, colour};
+  return {*character, cell.colours[0]};
 }
 
 // Appends code page 437 character `code` in UTF-8 (all of them lie below U+10000).

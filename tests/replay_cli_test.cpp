@@ -817,7 +817,7 @@ TEST_F(ReplayCli, TheReadoutTellsEachChangeOfTheScreenWithItsTime) {
       {"Tolerance Rating = \u00b1 5%", 6.1, 6.6},
       {"Current action--->Press right button to check value of another resistor", 6.1, 6.6},
       {"\"M I R A D E N  F A N T A S Y\"", 8.6, 11.6},
-      {"Thanks for using KORVEL, hope you enjoyed it", 8.6, 11.6},
+      {"Thanks for using KORVEL, hope you enjoyed it.", 8.6, 11.6},
       {"Please support your local BBS...DONATE!!", 8.6, 11.6},
       {"Press [Q] to quit, [C] to clear display, [S] for slower, [F] for faster", 8.6, 11.6},
       {"(or just watch the show for awhile)", 8.6, 11.6},

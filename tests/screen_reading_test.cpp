@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/fonts.h"
 #include "tests/support/replay_run.h"
 
 namespace {
@@ -76,10 +77,10 @@ TEST_F(ScreenReading, ReadsTheWordsOfTheOtherScreens) {
   EXPECT_EQ(title[2], "Press any key to continue");
   EXPECT_EQ(Lines(Shot("start"), Screen::StartUp), std::vector<std::string>{"A mouse with 2 buttons was detected."});
   // The line show above and the message line below are left out. The inner frame's right edge
-  // runs through the cell of the thanks' full stop, which then reads as no character.
+  // runs through the cell of the thanks' full stop, which stands whole beside it.
   EXPECT_EQ(
       Lines(Shot("farewell"), Screen::Farewell),
-      (std::vector<std::string>{"\"M I R A D E N  F A N T A S Y\"", "Thanks for using KORVEL, hope you enjoyed it",
+      (std::vector<std::string>{"\"M I R A D E N  F A N T A S Y\"", "Thanks for using KORVEL, hope you enjoyed it.",
                                 "Please support your local BBS...DONATE!!",
                                 "Press [Q] to quit, [C] to clear display, [S] for slower, [F] for faster",
                                 "(or just watch the show for awhile)"}));
@@ -90,6 +91,37 @@ TEST_F(ScreenReading, CellsThatAreNoTextReadAsTheMarkGiven) {
   const std::string row = host::ReadTextRow(Shot("workbench"), 25, 1, 45, '#');
   EXPECT_EQ(row.front(), '#');
   EXPECT_EQ(row.substr(19), "1st Significant Color =   ");
+}
+
+// A cell of row 1, column 1 with character `code` drawn in colour 15 and a line of colour 4
+// over column `lineColumn` of its pixels (-1: none) or over its bottom pixel row.
+pc::Video CellWith(uint8_t code, int lineColumn, bool bottomRow = false) {
+  pc::Video video;
+  video.SetMode(pc::VideoMode::Graphics640x480);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      if (pc::kFont8x8[code][y] & (0x80 >> x)) video.Set(x, y, 15);
+      if (x == lineColumn || (bottomRow && y == 7)) video.Set(x, y, 4);
+    }
+  return video;
+}
+
+TEST(CrossedCells, ReadTheGlyphStillWholeBesideTheLine) {
+  struct Case {
+    uint8_t code;
+    int lineColumn;
+    bool bottomRow;
+    char reads;  // '#': no character
+  };
+  const Case cases[] = {
+      {'.', -1, false, '.'}, {'.', 7, false, '.'}, {'.', 0, false, '.'},
+      {'K', 7, false, 'K'},  {'K', 0, false, '#'},  // the line covers the K's own stem: it is no longer whole
+      {'-', 7, false, '-'},  {'.', -1, true, '.'}, {'K', -1, true, 'K'},
+      {' ', 7, false, '#'},  // the line alone is a frame, no character
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(host::ReadTextRow(CellWith(c.code, c.lineColumn, c.bottomRow), 1, 1, 1, '#'), std::string(1, c.reads))
+        << "'" << char(c.code) << "' crossed at column " << c.lineColumn;
 }
 
 TEST_F(ScreenReading, ReadsTheColourListWithItsSwatches) {
