@@ -20,7 +20,7 @@ namespace host {
 constexpr int kSmallestWindowWidth = kPictureSize.width / 2, kSmallestWindowHeight = kPictureSize.height / 2;
 
 struct WindowSettings {
-  int width = 0, height = 0;  // 0 x 0: the largest whole multiple of 640x480 that fits
+  int width = 0, height = 0;  // 0 x 0: the largest 4:3 size that fits (OpeningPlace)
   bool fullScreen = false;
   bool wholeMultiples = false;  // whole multiples only, with black bars
   bool operator==(const WindowSettings&) const = default;

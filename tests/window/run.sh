@@ -30,6 +30,7 @@ scenarios=(
   bell 1400x1100 - "the bell's sound output, open only while it sounds"
   full-screen 1400x1100 - "full screen and back, and a window taller than 4:3"
   small-screen 600x400 - "a screen smaller than the picture"
+  laptop 1366x768 - "a laptop's screen: the largest 4:3 that fits, not a whole multiple"
   full-hd 1920x1080 - "full screen at 1920x1080, with a window manager and without"
   settings 1920x1080 - "the settings file: a corrupt one, a size remembered"
 )
@@ -229,7 +230,8 @@ expect_bars() {
   echo "  $1: black bars of $bar pixels"
 }
 
-# The window opens at the largest whole-number scale of 640x480 that fits the screen.
+# The window opens at the largest whole-number scale of 640x480 that fits the screen, on the
+# screens where that is at least 80% of the largest 4:3 size that fits.
 expect_opening_scale() {
   local info sw sh scale
   info=$(xwininfo -root)
@@ -979,6 +981,16 @@ scenario_full_screen() {
 scenario_small_screen() {
   start small-screen
   expect_on_small_screen
+  kill -TERM "$korvel_pid"
+  expect_end 1
+}
+
+# A 1366x768 screen holds 640x480 once, at 62% of the 1024x768 that fits: the window takes
+# the larger size, all of the screen's height.
+scenario_laptop() {
+  start laptop
+  [ "$geometry" = "171,0,1024,768" ] || fail "laptop: on a 1366x768 screen the window opened at $geometry, not 171,0,1024,768"
+  expect laptop-title-scaled 320x200 "${title_scaled[@]}"
   kill -TERM "$korvel_pid"
   expect_end 1
 }
