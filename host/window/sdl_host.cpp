@@ -145,6 +145,7 @@ void SdlHost::TakeInput() {
   events_.Take();
   nextInputCheck_ = WallNow() + kInputInterval;
   title_.RestoreWhenDue();
+  placement_.Settle();
 }
 
 void SdlHost::Sleep(int ms) { events_.Wait(ms); }

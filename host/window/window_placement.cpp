@@ -4,8 +4,17 @@
 
 #include "host/window/opening_place.h"
 #include "host/window/system_window_size.h"
+#include "host/window/wall_clock.h"
 
 namespace host {
+
+namespace {
+
+// A window manager answers a request to fill the screen or leave it well within this many
+// seconds; one that does not may have refused it.
+constexpr double kLongestAnswer = 1.0;
+
+}  // namespace
 
 Rect WindowPlacement::Opening(const WindowSettings& settings) {
   const bool remembered = settings.width > 0 && settings.height > 0;
@@ -23,14 +32,18 @@ void WindowPlacement::Opened(SDL_Window* window, const Rect& place) {
   windowed_ = {place.width, place.height};
 }
 
-bool WindowPlacement::FullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+void WindowPlacement::SetFullScreen(bool full) {
+  wanted_ = full;
+  if (answerDue_ == 0 && wanted_ != asked_) Request(wanted_);
+}
 
 // Where no window manager answers the request, the window takes the place itself: the
 // screen's, or the one it had before.
-void WindowPlacement::SetFullScreen(bool full) {
-  SDL_Rect windowed{};
+void WindowPlacement::Request(bool full) {
+  asked_ = full;
+  answerDue_ = WallSeconds() + kLongestAnswer;
+  SDL_Rect windowed{0, 0, windowed_.width, windowed_.height};
   SDL_GetWindowPosition(window_, &windowed.x, &windowed.y);
-  SDL_GetWindowSize(window_, &windowed.w, &windowed.h);
   SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_Rect screen{};
   if (full && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0) {
@@ -41,8 +54,25 @@ void WindowPlacement::SetFullScreen(bool full) {
   }
 }
 
+// Full screen is answered by the screen's size, a window by any other.
 void WindowPlacement::Resized() {
-  if (!FullScreen()) SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+  Size size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  const bool screenSized = size == ScreenSize();
+  if (answerDue_ != 0 && screenSized == asked_) answerDue_ = 0;
+  if (answerDue_ == 0 && !asked_ && !screenSized) windowed_ = size;
+  Settle();
+}
+
+void WindowPlacement::Settle() {
+  if (answerDue_ != 0 && WallSeconds() >= answerDue_) answerDue_ = 0;
+  if (answerDue_ == 0 && wanted_ != asked_) Request(wanted_);
+}
+
+std::optional<Size> WindowPlacement::ScreenSize() const {
+  SDL_Rect screen{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return std::nullopt;
+  return Size{screen.w, screen.h};
 }
 
 }  // namespace host

@@ -19,17 +19,31 @@ class WindowPlacement {
 
   // The window opens at `place`.
   void Opened(SDL_Window* window, const Rect& place);
-  bool FullScreen() const;
+  // Whether the window fills the screen, or will once the window system has done as asked.
+  bool FullScreen() const { return wanted_; }
+  // One request to the window system at a time: full screen turned on and off again before
+  // it has answered is asked for once the answer is there (or overdue), so that neither SDL
+  // nor the window manager sees requests overtake their answers.
   void SetFullScreen(bool full);
-  // The window's size changed: kept, where it does not fill the screen.
+  // The window's size changed: the answer to a request, and kept where it does not fill the
+  // screen.
   void Resized();
-  // The window's size when it last did not fill the screen.
+  // Asks for what is wanted when the window system's answer is overdue; called often.
+  void Settle();
+  // The window's size when it last did not fill the screen: never the full screen's, however
+  // quickly full screen is turned on and off.
   Size windowed() const { return windowed_; }
 
  private:
+  void Request(bool full);
+  std::optional<Size> ScreenSize() const;
+
   SDL_Window* window_ = nullptr;
   Size windowed_;
   std::optional<SDL_Rect> windowedPlace_;  // where a window filling the screen by itself was before
+  bool wanted_ = false;                    // full screen, as the user last asked
+  bool asked_ = false;                     // full screen, as the window system was last asked
+  double answerDue_ = 0;                   // the wall time by which it answers; 0 once it has
 };
 
 }  // namespace host

@@ -29,6 +29,7 @@ scenarios=(
   closed-output 1400x1100 - "a recording with standard output closed"
   bell 1400x1100 - "the bell's sound output, open only while it sounds"
   full-screen 1400x1100 - "full screen and back, and a window taller than 4:3"
+  quick-toggles 1400x1100 - "four quick Alt+Enters: the size from before comes back and is kept"
   small-screen 600x400 - "a screen smaller than the picture"
   laptop 1366x768 - "a laptop's screen: the largest 4:3 that fits, not a whole multiple"
   full-hd 1920x1080 - "full screen at 1920x1080, with a window manager and without"
@@ -975,6 +976,36 @@ scenario_full_screen() {
   kill "$wm_pid"
   wm_pid=""
 }
+
+# Alt+Enters quicker than the window manager answers them: the window comes back at the size
+# it had before, and that size is the one remembered, never the full screen's. A real window
+# manager (openbox), whose answers come late, as the probe's do not.
+scenario_quick_toggles() {
+  command -v openbox >/dev/null || fail "quick-toggles: openbox is missing (package openbox)"
+  openbox >"$out/openbox.log" 2>&1 &
+  wm_pid=$!
+  wait_until 5000 window_manager_runs || fail "quick-toggles: openbox did not start ($(cat "$out/openbox.log"))"
+  start quick-toggles
+  expect title 320x200 "${title_checks[@]}"
+  xdotool windowsize "$window" 1000 750
+  wait_until $((timeout * 1000)) sized_at 1000,750 || fail "$run_name: the window is at $geometry, not 1000x750"
+  focus
+  for round in 1 2 3; do
+    xdotool key --delay 5 alt+Return alt+Return alt+Return alt+Return
+    wait_until $((timeout * 1000)) sized_at 1000,750 || fail "$run_name: after four quick Alt+Enters ($round) the window is at $geometry, not 1000x750"
+    holds 500 sized_at 1000,750 || fail "$run_name: after four quick Alt+Enters ($round) the window went on to $geometry"
+  done
+  echo "  back at 1000x750 after each of three rounds of four quick Alt+Enters"
+  kill -TERM "$korvel_pid"
+  expect_end 1
+  kill "$wm_pid"
+  wm_pid=""
+  grep -qx "window-size = 1000x750" "$settings" && grep -qx "full-screen = no" "$settings" ||
+    fail "$run_name: the settings kept are not the 1000x750 window: $(cat "$settings")"
+  echo "  the settings keep the 1000x750 window"
+}
+sized_at() { measure && [ "${geometry#*,*,}" = "$1" ]; }
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 # --- e. a screen smaller than the picture --------------------------------------------------------
 
