@@ -205,34 +205,54 @@ const kReading = ['1st Significant Color = Yellow (4)', '2nd Significant Color =
                   'Tolerance Rating = \u00b1 5%',
                   'Current action--->Press right button to check value of another resistor'];
 
-// Notes every line that the readout's live region shows, by its place, in korvelReadout.
+// The readout's lines as the screen shows them (a line's words for a screen reader alone left
+// out), and what the announcer, the page's one live region, said.
 function noteReadoutChanges() {
   const readout = document.getElementById('readout');
-  window.korvelReadout = [...readout.children].map((line) => [line.textContent]);
+  const shownLines = () => [...readout.children].map((line) =>
+    [...line.childNodes].filter((node) => !node.classList?.contains('unseen')).map((node) => node.textContent).join(''));
+  window.korvelShownLines = shownLines;
+  window.korvelReadout = shownLines().map((line) => [line]);
   new MutationObserver(() => {
-    [...readout.children].forEach((line, i) => {
+    shownLines().forEach((line, i) => {
       const seen = (window.korvelReadout[i] ||= []);
-      if (seen.at(-1) !== line.textContent) seen.push(line.textContent);
+      if (seen.at(-1) !== line) seen.push(line);
     });
   }).observe(readout, {subtree: true, childList: true, characterData: true});
+  window.korvelAnnounced = [];
+  new MutationObserver(() => window.korvelAnnounced.push(document.getElementById('announcer').textContent))
+      .observe(document.getElementById('announcer'), {childList: true});
 }
 
-// The live region shows `lines` once the screen does, and each of its lines was written once
-// for each change of its words: the four result lines of the bands, the value and the
-// tolerance once each, the action once a pick.
+// What the announcer says as Yellow, Violet, Red and Gold are picked: the lines that changed,
+// in the screen's order, each once, the signs as words.
+const kReadingAnnounced = [
+  '1st Significant Color = Yellow (4).\nCurrent action: Click left button on color of second band',
+  '2nd Significant Color = Violet (7).\nCurrent action: Click left button on color of third band',
+  'Multiplier Color = Red (times 100).\nCurrent action: Click left button on color of fourth band',
+  'Tolerance Color = Gold.\nResistor Value = 4700 ohms.\nTolerance Rating = plus or minus 5%.\n' +
+      'Current action: Press right button to check value of another resistor',
+];
+
+// The readout shows `lines` once the screen does, and each of its lines was written once for
+// each change of its words: the four result lines of the bands, the value and the tolerance
+// once each, the action once a pick. Only the announcer is a live region, and it said each
+// change once, in the screen's order.
 async function assertReadout(page, lines) {
-  await page.waitForFunction((expected) => document.getElementById('readout').innerText.split('\n').filter(Boolean).join('\n') ===
-                             expected.join('\n'), lines, {timeout: 5000});
-  const written = await page.evaluate(() => {
-    const readout = document.getElementById('readout');
-    return {politely: readout.ariaLive, changes: window.korvelReadout};
-  });
-  assert.equal(written.politely, 'polite');
+  await page.waitForFunction((expected) => window.korvelShownLines().join('\n') === expected.join('\n'), lines,
+                             {timeout: 5000});
+  const written = await page.evaluate(() => ({
+    live: [...document.querySelectorAll('[aria-live]')].map((region) => `${region.id} ${region.ariaLive}`),
+    changes: window.korvelReadout,
+    announced: window.korvelAnnounced,
+  }));
+  assert.deepEqual(written.live.filter((region) => !region.startsWith('play-state')), ['announcer polite']);
   assert.deepEqual(written.changes.slice(0, 6).map((line) => line.length), Array(6).fill(2),
                    `each result line from its label to its reading, once: ${JSON.stringify(written.changes)}`);
   assert.deepEqual(written.changes[6].slice(1).map((line) => line.split('--->')[1]),
                    ['Click left button on color of second band', 'Click left button on color of third band',
                     'Click left button on color of fourth band', 'Press right button to check value of another resistor']);
+  assert.deepEqual(written.announced, kReadingAnnounced);
 }
 
 scenario('desktop', 'the web page runs KORVEL as korvel-replay does', async (t) => {
@@ -559,43 +579,62 @@ scenario('colour-buttons', 'on a 412 x 915 phone at ratio 2.625, a whole run by 
   assert.deepEqual(problems, []);
 });
 
-// axe-core's findings of impact serious or critical on the page as it is.
-async function seriousViolations(page) {
+// axe-core's findings, of any impact, on the page as it is.
+async function axeViolations(page) {
   await page.addScriptTag({path: join(repo, 'tests/web/node_modules/axe-core/axe.min.js')});
   const results = await page.evaluate(() => window.axe.run(document));
-  return results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`);
+  return results.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target).join(', ')}`);
 }
 
-scenario('keyboard', 'at 1920 x 1080, a whole run by the keyboard alone, and axe-core finds nothing serious', async (t) => {
+// axe-core finds nothing with the buttons and the readout each shown and hidden; the picture
+// has the focus again after.
+async function assertAxeClean(page, where) {
+  const toggle = (name) => page.evaluate((id) => document.getElementById(id).click(), name);
+  for (const shown of [[], ['show-controls'], ['show-controls', 'show-readout'], ['show-readout']]) {
+    for (const id of shown) await toggle(id);
+    assert.deepEqual(await axeViolations(page), [], `${where}, ${shown.join(' and ') || 'nothing'} shown`);
+    for (const id of shown) await toggle(id);
+  }
+  await page.focus('#screen');
+}
+
+// The picture's name, and what the announcer said last.
+const heard = (page) => page.evaluate(() => ({
+  name: document.getElementById('screen').getAttribute('aria-label'),
+  last: document.getElementById('announcer').textContent,
+}));
+
+scenario('keyboard', 'at 1920 x 1080, a reading in six keys and the end by the keyboard alone, and axe-core finds nothing', async (t) => {
   const shots = withShots(t);
   const server = await withServer(t);
   const {page, problems} = await openPage(t, kSizes[0].device);
-  const focused = () => page.evaluate(() => document.activeElement.textContent);
-  // Tabs on until the button named `name` has the focus, then presses Enter.
-  const press = async (name) => {
-    for (let i = 0; i < 40 && (await focused()) !== name; ++i) await page.keyboard.press('Tab');
-    assert.equal(await focused(), name);
-    await page.keyboard.press('Enter');
-  };
 
   await page.goto(server.url);
   await screenShows(page, 'the title');
   await waitForScreen(page, shots.title);
-  assert.deepEqual(await seriousViolations(page), [], 'on the title');
-  await press('Buttons');
-  await press('Start');
+  await assertAxeClean(page, 'on the title');
+  assert.equal((await heard(page)).last.split('.\n')[1], 'KORVEL v1.5', 'the title\'s spaced letters as the word');
+  // Enter on the title, Enter to end the start's pause, then a colour key a band.
+  await page.keyboard.press('Enter');
+  await screenShows(page, 'the start');
+  await page.keyboard.press('Enter');
   await waitForScreen(page, shots.workbench);
-  for (const [k, name] of kPicks.entries()) {
-    await press(name);
+  await page.evaluate(noteReadoutChanges);
+  for (const [k, key] of ['4', '7', '2', 'G'].entries()) {
+    await page.keyboard.press(key);
     await waitForScreen(page, shots.picks[k]);
   }
-  assert.deepEqual(await seriousViolations(page), [], 'on the workbench');
-  await press('Quit');
+  await assertReadout(page, kReading);
+  await assertAxeClean(page, 'on the workbench after a reading');
+  await page.keyboard.press('q');
   await waitForScreen(page, shots.farewell);
-  assert.deepEqual(await seriousViolations(page), [], 'on the farewell screen');
-  await press('Quit');
+  await page.waitForFunction(() => document.getElementById('announcer').textContent.startsWith('"MIRADEN  FANTASY"'));
+  await assertAxeClean(page, 'on the farewell screen');
+  await page.keyboard.press('q');
   await page.locator('#end').waitFor({state: 'visible', timeout: 10000});
+  await page.waitForFunction(() => document.getElementById('announcer').textContent === 'KORVEL has ended.');
+  assert.deepEqual(await heard(page), {name: "KORVEL's screen: the program has ended", last: 'KORVEL has ended.'});
+  await assertAxeClean(page, 'at the end');
   assert.deepEqual(problems, []);
 });
 

@@ -5,7 +5,7 @@
 import {followInput} from './input.js';
 import {fit, followLayout, paint, requestPaint, toggle} from './layout.js';
 import {keepOffline} from './offline.js';
-import {readoutChanged, showColourList} from './readout.js';
+import {readoutChanged, readoutEnded, showColourList} from './readout.js';
 import {followRecordings, recordings} from './recordings.js';
 import {bell} from './sound.js';
 import {run} from './state.js';
@@ -43,6 +43,7 @@ function ended(line) {
   document.getElementById('end-line').textContent = line;
   document.getElementById('end').hidden = false;
   document.getElementById('again').focus();
+  readoutEnded(line);
 }
 
 globalThis.korvelPage = {

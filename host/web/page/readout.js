@@ -4,6 +4,7 @@ import {kColourEntries, kScreens} from './contract.js';
 const canvas = document.getElementById('screen');
 const readout = document.getElementById('readout');
 const colours = document.getElementById('colours');
+const announcer = document.getElementById('announcer');
 const kScreenNames = {
   [kScreens.none]: 'nothing yet',
   [kScreens.title]: 'the title',
@@ -31,17 +32,74 @@ export function readoutChanged(screenShown, text) {
   settling = {since, timer: setTimeout(apply, kSettleMs)};
 }
 
-// Each line is a paragraph of the live region, and only a line whose words changed is
-// written: a screen reader announces each change once.
+// How a screen reader is to say a line: the signs it would misread said as words, and the
+// title's spaced letters ("K O R V E L") as the word they spell; the picture's text stays.
+const kSpokenSigns = [
+  [/\u03a9/g, ' ohms'],
+  [/\(X /g, '(times '],
+  [/\(\u00f7 /g, '(divided by '],
+  [/\u00b1 ?/g, 'plus or minus '],
+  [/--->/g, ': '],
+];
+const kSpacedLetters = /\b(?:[A-Za-z] ){2,}[A-Za-z]\b/g;
+
+export function spoken(line) {
+  const words = kSpokenSigns.reduce((text, [sign, word]) => text.replace(sign, word), line);
+  return words.replace(kSpacedLetters, (letters) => letters.replaceAll(' ', ''));
+}
+
+// A line of the readout: its text as the screen shows it, and, where a screen reader would
+// misread that, the spoken words in its place for the reader alone.
+function readoutLine(line) {
+  const paragraph = document.createElement('p');
+  const words = spoken(line);
+  if (words === line) {
+    paragraph.textContent = line;
+    return paragraph;
+  }
+  const shown = paragraph.appendChild(document.createElement('span'));
+  shown.setAttribute('aria-hidden', 'true');
+  shown.textContent = line;
+  const said = paragraph.appendChild(document.createElement('span'));
+  said.className = 'unseen';
+  said.textContent = words;
+  return paragraph;
+}
+
+// The announcer is the page's one live region: each change is one new paragraph holding the
+// lines that changed in the screen's order, so that a screen reader says them in that order,
+// each once (lines written one by one into a live region are said in the order its events
+// come, which is not the screen's).
+function announce(lines) {
+  if (lines.length === 0) return;
+  const paragraph = document.createElement('p');
+  paragraph.textContent = lines.map(spoken).join('.\n');
+  announcer.replaceChildren(paragraph);
+}
+
+let shownScreen = null;  // the screen whose lines the readout holds
+let shownLines = [];
+
+// The readout holds the screen's lines; a new screen's lines are all announced, then each
+// line whose words changed.
 function showReadout(screenShown, text) {
   canvas.setAttribute('aria-label', `KORVEL's screen: ${kScreenNames[screenShown]}`);
   const lines = text.split('\n').slice(0, -1);
-  while (readout.children.length > lines.length) readout.lastChild.remove();
-  lines.forEach((line, i) => {
-    const paragraph = readout.children[i] || readout.appendChild(document.createElement('p'));
-    if (paragraph.textContent !== line) paragraph.textContent = line;
-  });
+  const changed = lines.filter((line, i) => screenShown !== shownScreen || line !== shownLines[i]);
+  shownScreen = screenShown;
+  shownLines = lines;
+  readout.replaceChildren(...lines.map(readoutLine));
+  announce(changed);
   colours.querySelectorAll('button').forEach((button) => (button.disabled = screenShown !== kScreens.workbench));
+}
+
+// The program has ended: the picture's name and the announcer say so with the page's
+// `line`, and the words of a screen that was still settling are not told after it.
+export function readoutEnded(line) {
+  if (settling) clearTimeout(settling.timer);
+  settling = null;
+  canvas.setAttribute('aria-label', "KORVEL's screen: the program has ended");
+  announce([line]);
 }
 
 // One button for each entry of the colour list, in its colour, named as the list names it.
