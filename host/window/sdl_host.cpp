@@ -143,6 +143,7 @@ double SdlHost::WallNow() { return WallSeconds(); }
 
 void SdlHost::TakeInput() {
   events_.Take();
+  FeedPicks();
   nextInputCheck_ = WallNow() + kInputInterval;
   title_.RestoreWhenDue();
   placement_.Settle();
@@ -165,7 +166,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       // The key that typed the text was counted when it went down.
       if (!script())
-        for (const pc::KeyEvent& typed : keyboard_.Text(event.text.text)) Type(typed);
+        for (const pc::KeyEvent& typed : keyboard_.Text(event.text.text)) TypeOrPick(typed);
       break;
     case SDL_MOUSEMOTION:
       if (!script()) MovePointer(event.motion.x, event.motion.y);
@@ -179,6 +180,29 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       break;
     default:
       break;
+  }
+}
+
+// On the workbench a colour key picks its colour as a click on its swatch would; any other
+// key, and every key on another screen, is typed.
+void SdlHost::TypeOrPick(const pc::KeyEvent& typed) {
+  const std::optional<int> entry = ColourEntryOfKey(char32_t(typed.character));
+  if (entry && machine() && ShownScreen(machine()->video) == Screen::Workbench)
+    picks_.Ask(*entry);
+  else
+    Type(typed);
+}
+
+// The picks' steps reach the PC as the window's own moves and clicks would; picks left when
+// the workbench has gone are dropped.
+void SdlHost::FeedPicks() {
+  if (!machine()) return;
+  if (ShownScreen(machine()->video) != Screen::Workbench) return picks_.Clear();
+  const SwatchPicks::Step step = picks_.Next(machine()->mouse.positionReads());
+  if (step.move) MoveMouse(step.move->x, step.move->y);
+  if (step.click) {
+    SetButton(0, true);
+    SetButton(0, false);
   }
 }
 

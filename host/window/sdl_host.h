@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "host/colour_keys.h"
 #include "host/live_host.h"
 #include "host/script/script_feed.h"
 #include "host/window/bell.h"
@@ -78,6 +79,8 @@ class SdlHost : public LiveHost {
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
+  void TypeOrPick(const pc::KeyEvent& typed);
+  void FeedPicks();
   void MovePointer(int x, int y);
 
   std::string playName_;
@@ -97,6 +100,7 @@ class SdlHost : public LiveHost {
   double nextInputCheck_ = 0;  // while the program runs, input is looked at by then
   AudioBell bell_;
   SdlKeyboard keyboard_;
+  SwatchPicks picks_;  // the colour keys' picks still to reach the PC
 };
 
 }  // namespace host
