@@ -17,8 +17,8 @@ class ReadoutText {
  public:
   // The program prints a line in pieces ("Red", then " (X 100)"): the words are read this
   // often, and told once they have read the same for kSettle.
-  static constexpr pc::Cycles kReadInterval = pc::kTimerHz / 20;
-  static constexpr pc::Cycles kSettle = pc::kTimerHz / 7;
+  static constexpr pc::Cycles kReadInterval = pc::kTimerHz / 50;
+  static constexpr pc::Cycles kSettle = pc::kTimerHz / 25;
   static constexpr const char* kEndLine = "KORVEL has ended.";
 
   // `tell` gets each line with the machine time it is told at.

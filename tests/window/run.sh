@@ -26,6 +26,7 @@ scenarios=(
   no-sound 1400x1100 - "a machine without sound beeps silently"
   record 1400x1100 - "a run recorded and played back headless; a recording cut by a kill"
   play 1400x1100 record "scripts and the recording played in the window"
+  keyboard 1400x1100 - "a reading by the keyboard alone (Enter, Enter, 4, 7, 2, G), recorded, and --readout"
   closed-output 1400x1100 - "a recording with standard output closed"
   bell 1400x1100 - "the bell's sound output, open only while it sounds"
   full-screen 1400x1100 - "full screen and back, and a window taller than 4:3"
@@ -702,6 +703,41 @@ scenario_record() {
   cmp -s <(convert "$shots/killed-end.png" -crop 640x460+0+0 rgb:-) <(convert "$shots/click0.png" -crop 640x460+0+0 rgb:-) ||
     fail "killed: the playback's screen after the last input is not the first pick's"
   echo "  killed: the recording plays back to its last input, the first pick"
+}
+
+# --- f2. a reading by the keyboard alone ------------------------------------------------------------
+
+# Enter on the title, Enter to end the detection's pause, then a colour key a band: the screen
+# of the four clicks, cursor and all. The recording holds each key's move and click, and plays
+# back headless to the same end; --readout's lines on standard output are those korvel-replay
+# --readout writes for that recording.
+scenario_keyboard() {
+  local keys_recorded="$out/keys.replay"
+  start keyboard --record "$keys_recorded" --readout
+  expect title 320x200 "${title_checks[@]}"
+  focus
+  key Return
+  expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+  key Return
+  expect keys-workbench 640x480 text 40 22 14 "Click left button on color of first band"
+  key 4 7 2 G
+  expect keys-reading 640x480 like "$shots/click3.png" cursor 85 "${row_of[Gold]}" "${message_line[@]}"
+  key q
+  # Long enough for the farewell's words to hold still and be told.
+  expect_stays 500 keys-farewell 640x480 like "$shots/farewell.png" skip 0 205 "${message_line[@]}"
+  key q
+  expect_end 3
+  grep -qx "mouse 88 ${row_of[Violet]}" "$keys_recorded" ||
+    fail "$run_name: the recording holds no move to Violet's swatch ($keys_recorded)"
+  "$replay" --readout "$out/keys-readout.txt" "$keys_recorded" >"$out/keys-replay.log" ||
+    fail "$run_name: the recording does not play back ($out/keys-replay.log)"
+  [ "$(tail -n 1 "$out/keys-replay.log")" = "ended 0" ] || fail "$run_name: the playback ended with $(tail -n 1 "$out/keys-replay.log")"
+  diff <(sed 's/^[0-9.]* //' "$out/keys-readout.txt") "$out/keyboard.log" >"$out/keys-readout.diff" ||
+    fail "$run_name: the window's readout differs from the playback's ($out/keys-readout.diff)"
+  grep -qx "Resistor Value = 4700Ω" "$out/keyboard.log" && grep -qx "Thanks for using KORVEL, hope you enjoyed it." "$out/keyboard.log" &&
+    [ "$(tail -n 1 "$out/keyboard.log")" = "KORVEL has ended." ] ||
+    fail "$run_name: the readout lacks the value, the farewell or the end ($out/keyboard.log)"
+  echo "  the recording plays back to the end; --readout's $(grep -c . "$out/keyboard.log") lines are the playback's"
 }
 
 # --- g. a script played in the window -----------------------------------------------------------
