@@ -2,9 +2,10 @@
 //
 //   korvel [OPTION]...      (korvel --help lists the options)
 //
-// Exit status: the program's own (0 at its end, or when the window is closed), 1 when it
-// stopped with an error, 2 when no window could be opened, the recording cannot be written
-// or the command line is wrong. A script played (--play) ends as korvel-replay's run of it.
+// Exit status: the program's own (0 at its end, or when the window is closed, which SIGHUP,
+// SIGINT, SIGQUIT and SIGTERM do too), 1 when it stopped with an error, 2 when no window could
+// be opened, the display was lost, the recording cannot be written or the command line is
+// wrong. A script played (--play) ends as korvel-replay's run of it.
 #include <unistd.h>
 
 #include <charconv>
@@ -164,6 +165,10 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
   choices.ApplyTo(settings);
   host::SdlHost window;
   window.Open(settings);
+  host::WhenDisplayLost([&](const std::string& display) {
+    std::cerr << "korvel: lost the display " << host::Printable(display) << "; the window's settings are kept\n";
+    if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings());
+  });
   if (recording) {
     recording->Begin();
     window.WatchInput([&](pc::Cycles now, const host::Input& input) { recording->Add(now, input); });

@@ -1,6 +1,8 @@
 #include "host/window/video_start.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -65,6 +67,25 @@ void RefuseUnknownRenderer(const std::string& asked) {
                            known + ")");
 }
 
+// SDL turns SIGINT and SIGTERM into a quit event, and no other signal. SIGHUP (a terminal
+// closed) and SIGQUIT are handed on to it as SIGTERM, unless they are ignored (nohup).
+void HandOnAsTerminate(int) { kill(getpid(), SIGTERM); }
+
+void EndOnHangUpAndQuit() {
+  struct sigaction terminate {};
+  if (sigaction(SIGTERM, nullptr, &terminate) != 0 || terminate.sa_handler == SIG_DFL ||
+      terminate.sa_handler == SIG_IGN)
+    return;  // SDL does not catch SIGTERM either (SDL_HINT_NO_SIGNAL_HANDLERS)
+  for (const int signal : {SIGHUP, SIGQUIT}) {
+    struct sigaction now {};
+    if (sigaction(signal, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+    struct sigaction handOn {};
+    handOn.sa_handler = HandOnAsTerminate;
+    sigemptyset(&handOn.sa_mask);
+    sigaction(signal, &handOn, nullptr);
+  }
+}
+
 }  // namespace
 
 void StartVideo() {
@@ -73,6 +94,7 @@ void StartVideo() {
     throw std::runtime_error(std::string("no display to open a window on (") + SDL_GetError() + ")" + headless);
   if (ShowsNothing(SDL_GetCurrentVideoDriver()))
     throw std::runtime_error("no display to open a window on" + UnreachedDisplay() + headless);
+  EndOnHangUpAndQuit();
 }
 
 bool ChooseSurfaceBacking() {

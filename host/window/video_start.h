@@ -6,7 +6,8 @@
 namespace host {
 
 // Starts SDL's video with a display that shows something; throws std::runtime_error saying
-// why there is none.
+// why there is none. SIGHUP and SIGQUIT then end the run as SIGINT and SIGTERM do, as a
+// closed window does.
 void StartVideo();
 
 // How the window surface reaches the screen. On X without a graphics driver korvel's own

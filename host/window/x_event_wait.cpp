@@ -3,8 +3,34 @@
 // Apart from the host: the X headers define names (None, Status) that clash with its own.
 #include <SDL_syswm.h>
 #include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <utility>
 
 namespace host {
+
+namespace {
+
+std::function<void(const std::string&)>& LostDisplayAction() {
+  static std::function<void(const std::string&)> action;
+  return action;
+}
+
+// Xlib ends the program itself once this returns; _exit, because what exit would run (SDL's
+// clean-up) talks to the server that is gone.
+int DisplayLost(Display* display) {
+  if (LostDisplayAction()) LostDisplayAction()(DisplayString(display));
+  std::fflush(nullptr);
+  _exit(2);
+}
+
+}  // namespace
+
+void WhenDisplayLost(std::function<void(const std::string& display)> lost) {
+  LostDisplayAction() = std::move(lost);
+  XSetIOErrorHandler(DisplayLost);
+}
 
 std::unique_ptr<XEventWait> XEventWait::Open(SDL_Window* window) {
   SDL_SysWMinfo info;

@@ -4,9 +4,16 @@
 // this one sleeps in one poll, and SDL reads the connection only once it has something.
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace host {
+
+// What korvel does when the connection to the X server is lost (the server ended or was
+// killed), with the display's name; the program then ends at once with exit status 2, as Xlib
+// allows nothing else.
+void WhenDisplayLost(std::function<void(const std::string& display)> lost);
 
 class XEventWait {
  public:

@@ -20,7 +20,8 @@ set -euo pipefail
 scenarios=(
   whole-run 1400x1100 - "the title, the mouse detection, a whole run as a new user, Alt+P"
   no-mouse 1400x1100 - "a machine without a mouse"
-  ended-outside 1400x1100 - "the window closed, and korvel terminated"
+  ended-outside 1400x1100 - "the window closed, and korvel ended by each signal that ends a program"
+  lost-display 1400x1100 - "the X server killed under korvel"
   no-display 1400x1100 - "no display, a display that cannot be reached, a renderer SDL lacks"
   silent 1400x1100 - "a run that never beeps starts no sound system"
   no-sound 1400x1100 - "a machine without sound beeps silently"
@@ -174,13 +175,15 @@ geometry=""
 run_name=""
 
 # start NAME [ARGS...]: starts korvel and waits for its window; each run as the first, without
-# the settings an earlier one left, unless keep_settings is set.
+# the settings an earlier one left, unless keep_settings is set. The command in launch, if
+# any, starts korvel.
 keep_settings=""
+launch=()
 start() {
   run_name=$1
   shift
   [ -n "$keep_settings" ] || rm -rf "$XDG_CONFIG_HOME"
-  "$korvel" "$@" >"$out/$run_name.log" 2>&1 &
+  "${launch[@]}" "$korvel" "$@" >"$out/$run_name.log" 2>&1 &
   korvel_pid=$!
   window=""
   wait_until $((timeout * 1000)) window_titled '^KORVEL v1\.5$' ||
@@ -537,7 +540,47 @@ scenario_ended_outside() {
   expect title 320x200 "${title_checks[@]}"
   kill -TERM "$korvel_pid"
   expect_end 1
+
+  # Every signal that ends a program ends korvel as a closed window does, the settings
+  # written. A program started in the background of a script ignores SIGINT and SIGQUIT,
+  # as a terminal's does not.
+  launch=(env --default-signal=HUP,INT,QUIT,TERM)
+  for signal in HUP QUIT INT TERM; do
+    start "signal-$signal"
+    expect title 320x200 "${title_checks[@]}"
+    kill -"$signal" "$korvel_pid"
+    expect_end 1
+    grep -qx "full-screen = no" "$settings" || fail "signal-$signal: no settings written"
+    echo "  the settings written"
+  done
+  launch=()
 }
+
+# The X server killed under korvel: one line saying so, the settings written, exit status 2.
+# On a server of its own, started and killed here.
+scenario_lost_display() {
+  local status=0 lost
+  : >"$out/lost.display"
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$out/lost.display" 2>"$out/lost-xvfb.log" &
+  wm_pid=$!  # ended with the scenario, as a window manager is
+  wait_until 10000 test -s "$out/lost.display" || fail "lost-display: Xvfb did not start"
+  lost=":$(cat "$out/lost.display")"
+  rm -rf "$XDG_CONFIG_HOME"
+  DISPLAY=$lost "$korvel" >"$out/lost-display.log" 2>&1 &
+  korvel_pid=$!
+  wait_until $((timeout * 1000)) window_on "$lost" || fail "lost-display: no window appeared on $lost"
+  kill "$wm_pid"
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=""
+  wait_interval_ms=50 wait_until 5000 korvel_ended || fail "lost-display: korvel still runs 5 s after its display was killed"
+  wait "$korvel_pid" || status=$?
+  korvel_pid=""
+  [ "$status" = 2 ] && [ "$(cat "$out/lost-display.log")" = "korvel: lost the display $lost; the window's settings are kept" ] ||
+    fail "lost-display: korvel ended with status $status and said: $(cat "$out/lost-display.log")"
+  grep -qx "full-screen = no" "$settings" || fail "lost-display: no settings written"
+  echo "lost-display: one line, the settings written, exit status 2"
+}
+window_on() { DISPLAY=$1 xdotool search --onlyvisible --name '^KORVEL v1\.5$' >/dev/null 2>&1; }
 
 # --- e. a quiet start ---------------------------------------------------------------------------
 
