@@ -20,7 +20,8 @@ failures=0
 # The packages `./dev run` needs, every one installed.
 build_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxcb-shm0-dev libpng-dev libgif-dev zlib1g-dev libgtest-dev libbenchmark-dev console-data librsvg2-bin)
 # And those that `./dev test` needs besides, but for Node.js's.
-test_packages=(git clang-format clang-tidy shellcheck xvfb xauth xdotool imagemagick x11-utils emscripten chromium ninja-build man-db)
+test_packages=(git clang-format clang-tidy shellcheck xvfb xauth xdotool imagemagick x11-utils openbox emscripten chromium ninja-build man-db
+               orca speech-dispatcher at-spi2-core dbus)
 
 stub() {  # stub NAME BODY: a stand-in command in the case's bin/
   printf '#!/bin/bash\nstate=%q\n%s\n' "$case_dir/state" "$2" > "$case_dir/bin/$1"

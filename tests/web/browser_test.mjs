@@ -2,15 +2,17 @@
 // clicked on the workbench with the browser's own pointer events, and the canvas read back
 // must show what korvel-replay shows for the same clicks; then Q, Q and the page's end line.
 // On a phone, upright and sideways: the same run with taps and the page's buttons alone. And
-// the page as an app: installable, served offline from its cache, replaced by a new build.
+// the page as an app: installable, served offline from its cache, replaced by a new build. And
+// what Debian's screen reader, Orca, says of a reading by keys alone, in headed Chromium.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {test} from 'node:test';
 
 import {readIndexedPng} from './indexed_png.mjs';
+import {spokenByOrca} from './orca_speech.mjs';
 import {canvasPixel, differences, farewellStable, kCursorX, replay, replayRefusal, shot, titleStable, workbenchStable} from './screens.mjs';
 import {openBrowser, readCanvas, repo, serve, site} from './support.mjs';
 import {holds, waitUntil} from './wait.mjs';
@@ -636,6 +638,40 @@ scenario('keyboard', 'at 1920 x 1080, a reading in six keys and the end by the k
   assert.deepEqual(await heard(page), {name: "KORVEL's screen: the program has ended", last: 'KORVEL has ended.'});
   await assertAxeClean(page, 'at the end');
   assert.deepEqual(problems, []);
+});
+
+// Orca, Debian's screen reader, reading headed Chromium through AT-SPI under a display of its
+// own (tests/web/screen_reader_session.sh): through a reading by keys, the farewell and the end
+// it says each announcement once, in the screen's order, the signs as words, and the end. The
+// page's own order proves nothing of it: lines written one by one were said out of order.
+const kOrcaHears = [
+  'A resistor colour code reader for VGA. KORVEL v1.5. Press any key to continue',
+  'A mouse with 2 buttons was detected.',
+  '1st Significant Color =. 2nd Significant Color =. Multiplier Color =. Tolerance Color =. Resistor Value =. ' +
+      'Tolerance Rating =. Current action: Click left button on color of first band',
+  '1st Significant Color = Yellow (4). Current action: Click left button on color of second band',
+  '2nd Significant Color = Violet (7). Current action: Click left button on color of third band',
+  'Multiplier Color = Red (times 100). Current action: Click left button on color of fourth band',
+  'Tolerance Color = Gold. Resistor Value = 4700 ohms. Tolerance Rating = plus or minus 5%. ' +
+      'Current action: Press right button to check value of another resistor',
+  '"MIRADEN FANTASY". Thanks for using KORVEL, hope you enjoyed it. Please support your local BBS...DONATE!! ' +
+      'Press [Q] to quit, [C] to clear display, [S] for slower, [F] for faster. (or just watch the show for awhile)',
+  'KORVEL has ended.',
+];
+
+scenario('screen-reader', 'Orca says a reading by keys in the screen\'s order, the units as words, and the end', async (t) => {
+  const server = await withServer(t);
+  const dir = mkdtempSync(join(tmpdir(), 'korvel-orca-'));
+  t.after(() => rmSync(dir, {recursive: true, force: true}));
+  const session = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', 'dbus-run-session', '--', 'bash',
+                                     join(repo, 'tests/web/screen_reader_session.sh'), server.url, dir], {stdio: 'inherit'});
+  const status = await new Promise((done) => session.on('exit', done));
+  assert.equal(status, 0, 'the screen reader\'s session ran to its end');
+  const heardLines = spokenByOrca(join(dir, 'orca.debug'));
+  const at = kOrcaHears.map((utterance) => heardLines.indexOf(utterance));
+  assert.ok(at.every((i, k) => i >= 0 && (k === 0 || i > at[k - 1])),
+            `each in turn: ${JSON.stringify(kOrcaHears.filter((_, k) => at[k] < 0))} unheard, all: ${JSON.stringify(heardLines)}`);
+  for (const utterance of kOrcaHears) assert.equal(heardLines.filter((u) => u === utterance).length, 1, `once: ${utterance}`);
 });
 
 // A recording played in the page: the README's reading, its last screen as korvel-replay's

@@ -12,9 +12,10 @@
 #   KORVEL_CHROMIUM=/path/to/chromium   a browser other than the chromium on PATH
 #   KORVEL_WEB_BUILD_DIR=DIR    the page built and served from DIR/site (tools/build-web.sh)
 #   KORVEL_BUILD_DIR=DIR        korvel-replay built in DIR instead of build/default
-# Needs Debian's emscripten, librsvg2-bin, chromium, nodejs and npm, besides the packages of the build.
+# Needs Debian's emscripten, librsvg2-bin, chromium, nodejs and npm, besides the packages of the build;
+# the screen-reader scenario xvfb, xauth, orca, speech-dispatcher, at-spi2-core and dbus.
 set -euo pipefail
-usage() { sed -n '2,15p' "$0"; exit 2; }
+usage() { sed -n '2,16p' "$0"; exit 2; }
 script=browser_test.mjs listing="" scenarios=()
 case "${1:-}" in
   measure) script=measure.mjs; shift; [ $# -eq 0 ] || set -- "$(realpath "$1")" ;;

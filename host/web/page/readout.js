@@ -67,13 +67,14 @@ function readoutLine(line) {
 }
 
 // The announcer is the page's one live region: each change is one new paragraph holding the
-// lines that changed in the screen's order, so that a screen reader says them in that order,
+// lines that changed in the screen's order, each but the last ended as a sentence, so that a screen reader says them in that order,
 // each once (lines written one by one into a live region are said in the order its events
 // come, which is not the screen's).
 function announce(lines) {
   if (lines.length === 0) return;
   const paragraph = document.createElement('p');
-  paragraph.textContent = lines.map(spoken).join('.\n');
+  const ended = (line, i) => (i === lines.length - 1 || /[.!?]$/.test(line) ? line : `${line}.`);
+  paragraph.textContent = lines.map(spoken).map(ended).join('\n');
   announcer.replaceChildren(paragraph);
 }
 
