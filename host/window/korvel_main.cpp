@@ -132,11 +132,12 @@ std::string TitleName(const std::string& path) {
 // A line of the readout, on standard output at once: a terminal's screen reader speaks it then.
 void PrintReadoutLine(pc::Cycles, const std::string& line) { std::cout << line << '\n' << std::flush; }
 
-// The window's settings for the next run; when they cannot be written the run ends as it
-// would have, saying so.
-void KeepSettings(const std::filesystem::path& file, const host::WindowSettings& settings) {
+// The window's settings for the next run, with those of other versions that the file held;
+// when they cannot be written the run ends as it would have, saying so.
+void KeepSettings(const std::filesystem::path& file, const host::WindowSettings& settings,
+                  const host::ForeignSettings& foreign) {
   try {
-    host::SaveSettings(file, settings);
+    host::SaveSettings(file, settings, foreign);
   } catch (const std::runtime_error& e) {
     std::cerr << "korvel: the settings are not kept: " << host::Printable(e.what()) << "\n";
   }
@@ -167,7 +168,7 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
   window.Open(settings);
   host::WhenDisplayLost([&](const std::string& display) {
     std::cerr << "korvel: lost the display " << host::Printable(display) << "; the window's settings are kept\n";
-    if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings());
+    if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings(), loaded.foreign);
   });
   if (recording) {
     recording->Begin();
@@ -183,7 +184,7 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
   if (play.readout) window.ReadOut(&readout.emplace(PrintReadoutLine));
   const pc::RunResult result = window.Run(config, app::KorvelMain);
   if (readout && result.end == pc::RunResult::End::Exited) readout->TellEnd();
-  if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings());
+  if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings(), loaded.foreign);
   host::ReportFailure(std::cerr, "korvel", result);
   if (recording) recording->End(result);
   // A window closed while the script played ends the run as any closed window does.

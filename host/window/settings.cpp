@@ -11,7 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "host/files/replace_file.h"
 #include "host/printable.h"
@@ -40,7 +42,8 @@ std::optional<int> Side(std::string_view digits) {
   return value;
 }
 
-// Takes one setting; what is wrong with it, if anything.
+// Takes one setting of this version's; what is wrong with it, if anything. Nothing is taken
+// from a setting of another name.
 std::optional<std::string> Take(std::string_view name, std::string_view value, WindowSettings& settings) {
   if (name == "window-size") {
     const size_t x = value.find('x');
@@ -53,11 +56,11 @@ std::optional<std::string> Take(std::string_view name, std::string_view value, W
   } else if (name == "scaling") {
     if (value != "even" && value != "whole-multiples") return "scaling is even or whole-multiples";
     settings.wholeMultiples = value == "whole-multiples";
-  } else {
-    return "unknown setting \"" + std::string(name) + "\"";
   }
   return std::nullopt;
 }
+
+bool IsKnown(std::string_view name) { return name == "window-size" || name == "full-screen" || name == "scaling"; }
 
 // Holds back the signals that end a program while it lives; one that came meanwhile is
 // delivered as it ends.
@@ -79,30 +82,39 @@ class SignalsHeld {
 
 }  // namespace
 
-WindowSettings ParseSettings(std::string_view text) {
-  WindowSettings settings;
+ParsedSettings ParseSettings(std::string_view text) {
+  ParsedSettings parsed;
+  std::set<std::string, std::less<>> named;  // the unknown names said so far
   int number = 0;
   while (!text.empty()) {
     const size_t end = text.find('\n');
-    const std::string_view line = Trimmed(text.substr(0, end));
+    std::string_view whole = text.substr(0, end);
+    if (whole.ends_with('\r')) whole.remove_suffix(1);
+    const std::string_view line = Trimmed(whole);
     text = end == text.npos ? std::string_view() : text.substr(end + 1);
-    ++number;
+    const std::string where = "line " + std::to_string(++number) + ": ";
     if (line.empty() || line.front() == '#') continue;
     const size_t equals = line.find('=');
-    const std::optional<std::string> wrong =
-        equals == line.npos ? "a setting is NAME = VALUE"
-                            : Take(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), settings);
-    if (wrong) throw std::runtime_error("line " + std::to_string(number) + ": " + *wrong);
+    if (equals == line.npos) throw std::runtime_error(where + "a setting is NAME = VALUE");
+    const std::string_view name = Trimmed(line.substr(0, equals));
+    if (!IsKnown(name)) {
+      parsed.foreign.emplace_back(whole);
+      if (named.emplace(name).second)
+        parsed.problems.push_back(where + "unknown setting \"" + std::string(name) + "\", kept as it is");
+    } else if (const auto wrong = Take(name, Trimmed(line.substr(equals + 1)), parsed.settings)) {
+      parsed.problems.push_back(where + *wrong + "; " + std::string(name) + " takes its default");
+    }
   }
-  return settings;
+  return parsed;
 }
 
-std::string FormatSettings(const WindowSettings& s) {
+std::string FormatSettings(const WindowSettings& s, const ForeignSettings& foreign) {
   std::string text = "# KORVEL's window as it was last left; korvel writes this file when it ends.\n";
   if (s.width > 0 && s.height > 0)
     text += "window-size = " + std::to_string(s.width) + "x" + std::to_string(s.height) + "\n";
   text += std::string("full-screen = ") + (s.fullScreen ? "yes" : "no") + "\n";
   text += std::string("scaling = ") + (s.wholeMultiples ? "whole-multiples" : "even") + "\n";
+  for (const std::string& line : foreign) text += line + "\n";
   return text;
 }
 
@@ -142,7 +154,10 @@ LoadedSettings LoadSettings(const std::filesystem::path& file, std::ostream& err
   std::string problem;
   if (why.empty()) {
     try {
-      return {ParseSettings(text)};
+      ParsedSettings parsed = ParseSettings(text);
+      for (const std::string& each : parsed.problems)
+        err << "korvel: " << Printable(file.string() + ": " + each) << "\n";
+      return {.settings = parsed.settings, .foreign = std::move(parsed.foreign)};
     } catch (const std::runtime_error& e) {
       problem = e.what();
     }
@@ -150,14 +165,14 @@ LoadedSettings LoadSettings(const std::filesystem::path& file, std::ostream& err
   err << "korvel: "
       << Printable(why.empty() ? file.string() + ": " + problem : "cannot read " + file.string() + ": " + why)
       << "; starting with the default settings, and leaving the file as it is\n";
-  return {.settings = {}, .replaceable = false};
+  return {.settings = {}, .foreign = {}, .replaceable = false};
 }
 
-void SaveSettings(const std::filesystem::path& file, const WindowSettings& settings) {
+void SaveSettings(const std::filesystem::path& file, const WindowSettings& settings, const ForeignSettings& foreign) {
   std::error_code made;
   std::filesystem::create_directories(file.parent_path(), made);
   if (made) throw std::runtime_error("cannot make " + file.parent_path().string() + ": " + made.message());
-  const std::string text = FormatSettings(settings);
+  const std::string text = FormatSettings(settings, foreign);
   const SignalsHeld held;
   ReplaceFile(file.string(), {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
 }

@@ -35,7 +35,7 @@ scenarios=(
   small-screen 600x400 - "a screen smaller than the picture"
   laptop 1366x768 - "a laptop's screen: the largest 4:3 that fits, not a whole multiple"
   full-hd 1920x1080 - "full screen at 1920x1080, with a window manager and without"
-  settings 1920x1080 - "the settings file: a corrupt one, a size remembered"
+  settings 1920x1080 - "the settings file: a corrupt one, a size remembered, another version's"
 )
 
 usage() { sed -n '5,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
@@ -1148,12 +1148,12 @@ scenario_full_hd() {
 # user to mend, not written over at the end.
 scenario_settings() {
   mkdir -p "$(dirname "$settings")"
-  printf 'full-screen = yes\nwindow-size = huge\n' >"$settings"
+  printf 'full-screen = yes\nwindow-size\n' >"$settings"
   cp "$settings" "$out/corrupt-settings"
   keep_settings=1
   start corrupt-settings
   expect_opening_scale
-  grep -qx "korvel: $settings: line 2: window-size is WIDTHxHEIGHT, each 1 to 32767; starting with the default settings, and leaving the file as it is" \
+  grep -qx "korvel: $settings: line 2: a setting is NAME = VALUE; starting with the default settings, and leaving the file as it is" \
     "$out/corrupt-settings.log" && [ "$(wc -l <"$out/corrupt-settings.log")" -eq 1 ] ||
     fail "corrupt-settings: not the one line about the file: $(cat "$out/corrupt-settings.log")"
   echo "  one line about the corrupt file"
@@ -1173,6 +1173,19 @@ scenario_settings() {
   echo "  opened at the size it was left at"
   kill -TERM "$korvel_pid"
   expect_end 1
+  # Another version's file: its own settings named once and written back as they were, the
+  # known ones taken, a value that cannot be read left at its default.
+  printf 'window-size = 1000x750\nfrob = 1\nscaling = sharp\nfrob = 2\n' >"$settings"
+  start other-version
+  [ "${geometry#*,*,}" = "1000,750" ] || fail "other-version: the window opened at ${geometry#*,*,}, not at the 1000x750 of the file"
+  [ "$(cat "$out/other-version.log")" = "korvel: $settings: line 2: unknown setting \"frob\", kept as it is
+korvel: $settings: line 3: scaling is even or whole-multiples; scaling takes its default" ] ||
+    fail "other-version: not the two lines about the file: $(cat "$out/other-version.log")"
+  kill -TERM "$korvel_pid"
+  expect_end 1
+  [ "$(grep -v '^#' "$settings")" = $'window-size = 1000x750\nfull-screen = no\nscaling = even\nfrob = 1\nfrob = 2' ] ||
+    fail "other-version: the settings written are not the known ones and the other version's: $(cat "$settings")"
+  echo "  another version's settings kept and written back"
   keep_settings=""
 }
 
