@@ -2,8 +2,11 @@
 // save that leaves a whole file or none.
 #include "host/window/settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -128,7 +131,8 @@ TEST_F(SettingsFile, SavedWholeInAFolderMadeForItAndReadBack) {
 }
 
 // A save killed outright leaves its new file beside the settings; the next start removes it,
-// but not one that another korvel may be writing now, nor any other file.
+// but not one that another korvel may be writing now (recent, or locked by its writer), nor
+// any file of a name that a user may have given.
 TEST_F(SettingsFile, TheNextStartRemovesTheNewFileOfAKilledSave) {
   const fs::path folder = dir_ / "korvel";
   host::SaveSettings(folder / "settings", {1280, 960, false, false}, {});
@@ -136,15 +140,22 @@ TEST_F(SettingsFile, TheNextStartRemovesTheNewFileOfAKilledSave) {
     std::ofstream(folder / name) << "window-size = 640x480\n";
     fs::last_write_time(folder / name, fs::file_time_type::clock::now() - age);
   };
-  write(".korvel-Ab12Cd", std::chrono::minutes(5));  // abandoned
-  write(".korvel-Ef34Gh", std::chrono::minutes(0));  // being written
-  write(".korvel-notes", std::chrono::minutes(5));   // not a replacement's name
-  write("korvel-Ij56Kl", std::chrono::minutes(5));   // nor this
+  write(".korvel-replacing-Ab12Cd", std::chrono::minutes(5));  // abandoned
+  write(".korvel-replacing-Ef34Gh", std::chrono::minutes(0));  // being written
+  write(".korvel-replacing-Mn78Op", std::chrono::minutes(5));  // written slowly, its writer alive
+  write(".korvel-backup", std::chrono::minutes(5));            // a user's, of six letters
+  write(".korvel-Qr90St", std::chrono::minutes(5));            // not a replacement's name
+  write(".korvel-replacing-a.b-c", std::chrono::minutes(5));   // nor this
+  write("korvel-Ij56Kl", std::chrono::minutes(5));             // nor this
+  const int writer = ::open((folder / ".korvel-replacing-Mn78Op").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
   std::ostringstream err;
   EXPECT_EQ(host::LoadSettings(folder / "settings", err).settings, (WindowSettings{1280, 960, false, false}));
+  ::close(writer);
   std::set<std::string> left;
   for (const auto& entry : fs::directory_iterator(folder)) left.insert(entry.path().filename().string());
-  EXPECT_EQ(left, (std::set<std::string>{".korvel-Ef34Gh", ".korvel-notes", "korvel-Ij56Kl", "settings"}));
+  EXPECT_EQ(left, (std::set<std::string>{".korvel-replacing-Ef34Gh", ".korvel-replacing-Mn78Op", ".korvel-backup",
+                                         ".korvel-Qr90St", ".korvel-replacing-a.b-c", "korvel-Ij56Kl", "settings"}));
   EXPECT_EQ(err.str(), "");
 }
 

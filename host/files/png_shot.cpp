@@ -29,7 +29,9 @@ void Append(png_structp png, png_bytep data, size_t size) {
 }
 void NoFlush(png_structp) {}
 
-// The shot encoded as PNG in memory: a screen is a few hundred kilobytes at most.
+}  // namespace
+
+// A screen is a few hundred kilobytes at most.
 std::vector<unsigned char> EncodePng(const pc::Video& video) {
   png_structp png =
       png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr, Allocate, Release);
@@ -59,8 +61,6 @@ std::vector<unsigned char> EncodePng(const pc::Video& video) {
   png_destroy_write_struct(&png, &info);
   return bytes;
 }
-
-}  // namespace
 
 void WriteShot(const pc::Video& video, const std::string& file) { ReplaceFile(file, EncodePng(video)); }
 

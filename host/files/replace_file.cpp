@@ -1,6 +1,8 @@
 #include "host/files/replace_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,11 +72,26 @@ Target Examine(const std::string& file) {
   return target;
 }
 
-// A replacement's new file is named this, followed by mkstemp's six characters.
-constexpr std::string_view kTemporaryPrefix = ".korvel-";
+// A replacement's new file is named this, followed by mkstemp's six characters: a name that no
+// user picks, as the clean-up removes what has it.
+constexpr std::string_view kTemporaryPrefix = ".korvel-replacing-";
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 bool IsReplacementName(const std::string& name) {
-  return name.size() == kTemporaryPrefix.size() + 6 && name.starts_with(kTemporaryPrefix);
+  return name.size() == kTemporaryPrefix.size() + 6 && name.starts_with(kTemporaryPrefix) &&
+         name.find_first_not_of(kLetters, kTemporaryPrefix.size()) == std::string::npos;
+}
+
+// The writer of a new file holds an exclusive lock on it until it is done with it, which ends
+// with the writer however it ends: a file whose lock can be had has no live writer.
+void HoldAsWriter(int fd) { ::flock(fd, LOCK_EX | LOCK_NB); }
+
+bool HasLiveWriter(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return true;  // not ours to judge
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
 }
 
 // The name by which the system reaches a descriptor's file, which may have no other.
@@ -94,7 +111,6 @@ int UnnamedFile(const fs::path& folder, mode_t permissions) {
 // Gives the unnamed file open on `fd` a replacement's name in `folder`, as mkstemp would have
 // made it. Returns the name, or empty with errno set.
 std::string NameUnnamedFile(int fd, const fs::path& folder) {
-  constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device random;
   for (int tries = 0; tries < 100; ++tries) {
     std::string name(kTemporaryPrefix);
@@ -138,6 +154,7 @@ ReplacementFile::ReplacementFile(const std::string& file) : file_(file) {
     fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
     if (fd < 0) throw std::runtime_error(CannotWrite(file, errno));
   }
+  HoldAsWriter(fd);
   if (::fchmod(fd, permissions) != 0 || !(stream_ = ::fdopen(fd, "wb"))) {
     const int error = errno;
     ::close(fd);
@@ -182,8 +199,66 @@ void RemoveAbandonedReplacements(const std::filesystem::path& folder, std::files
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (!IsReplacementName(entry.path().filename().string()) || !entry.is_regular_file(error)) continue;
     const auto written = entry.last_write_time(error);
-    if (!error && written < before) std::filesystem::remove(entry.path(), error);
+    if (!error && written < before && !HasLiveWriter(entry.path())) std::filesystem::remove(entry.path(), error);
   }
+}
+
+namespace {
+
+// Gives the new file on `fd` (unnamed, or named `temporary`) the name `to` only if nothing is
+// there: a link that refuses to replace, or for a named file where the file system has no
+// links, a rename that refuses to.
+bool NameIfAbsent(int fd, const std::string& temporary, const std::string& to) {
+  if (temporary.empty())
+    return ::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  if (::link(temporary.c_str(), to.c_str()) == 0) {
+    ::unlink(temporary.c_str());
+    return true;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return false;
+  return ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
+bool WriteAll(int fd, std::span<const unsigned char> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes = bytes.subspan(size_t(written));
+  }
+  return ::fsync(fd) == 0;
+}
+
+}  // namespace
+
+std::optional<fs::path> WriteNewFile(const fs::path& folder, const std::vector<std::string>& names,
+                                     std::span<const unsigned char> bytes) {
+  const std::string first = (folder / names.front()).string();
+  std::string temporary;
+  int fd = UnnamedFile(folder, NewFilePermissions());
+  if (fd < 0) {
+    temporary = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+    fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(CannotWrite(first, errno));
+    HoldAsWriter(fd);
+  }
+  const auto fail = [&](const std::string& file, int error) {
+    ::close(fd);
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+    return std::runtime_error(CannotWrite(file, error));
+  };
+  if (::fchmod(fd, NewFilePermissions()) != 0 || !WriteAll(fd, bytes)) throw fail(first, errno ? errno : EIO);
+  for (const std::string& name : names) {
+    const fs::path file = folder / name;
+    if (NameIfAbsent(fd, temporary, file.string())) {
+      ::close(fd);
+      return file;
+    }
+    if (errno != EEXIST) throw fail(file.string(), errno);
+  }
+  ::close(fd);
+  if (!temporary.empty()) ::unlink(temporary.c_str());
+  return std::nullopt;
 }
 
 void ReplaceFile(const std::string& file, std::span<const unsigned char> bytes) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -55,8 +56,18 @@ class ReplacementFile {
 
 // Removes from `folder` the new files of replacements that never ended (the program was
 // killed while it wrote one) and were last written before `before`: a replacement under way
-// in another program keeps its file. Nothing else is touched, and nothing is reported.
+// in another program, which holds a lock on its file, keeps it. Nothing else is touched (the
+// names are korvel's own), and nothing is reported.
 void RemoveAbandonedReplacements(const std::filesystem::path& folder, std::filesystem::file_time_type before);
+
+// Writes `bytes` as a new file in `folder` under the first of `names` at which nothing is, never
+// over a file that is there: made without a name (O_TMPFILE) and given its name only once
+// whole, so that even a kill leaves nothing of it; where the file system makes no unnamed
+// files, under a replacement's name until then. Returns the file, or nothing when every name
+// is taken; throws std::runtime_error naming the file (the first name) and the reason.
+std::optional<std::filesystem::path> WriteNewFile(const std::filesystem::path& folder,
+                                                  const std::vector<std::string>& names,
+                                                  std::span<const unsigned char> bytes);
 
 // Writes `bytes` as the whole of `file`, through a ReplacementFile.
 void ReplaceFile(const std::string& file, std::span<const unsigned char> bytes);

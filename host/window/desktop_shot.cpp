@@ -1,17 +1,11 @@
 #include "host/window/desktop_shot.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/files/png_shot.h"
 #include "host/files/replace_file.h"
@@ -32,16 +26,6 @@ std::string ShotName(const std::tm& when, int number) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &when);
   return std::string("korvel-") + stamp + (number > 1 ? "-" + std::to_string(number) : "") + ".png";
-}
-
-// Moves `from` to `to` only if nothing is at `to`: a rename that refuses to replace, or where
-// the file system has none, a second link made by the same rule.
-bool MoveIfAbsent(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  if (link(from.c_str(), to.c_str()) != 0) return false;
-  unlink(from.c_str());
-  return true;
 }
 
 // What a shell makes of a double-quoted word: the text between the quotes, a backslash keeping
@@ -109,30 +93,15 @@ std::filesystem::path PicturesFolder() {
 }
 
 std::filesystem::path WriteNewShot(const pc::Video& video, const std::filesystem::path& folder, const std::tm& when) {
-  // The shot is made whole under a name of its own, then given its real name.
-  std::string temporary = (folder / ".korvel-shot-XXXXXX").string();
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0)
-    throw std::runtime_error("cannot write a screen shot in " + folder.string() + ": " + std::strerror(errno));
-  // Readable as a file the user made is: mkstemp's own file is the user's alone.
-  fchmod(fd, NewFilePermissions());
-  close(fd);
+  std::vector<std::string> names;
+  for (int number = 1; number <= kNamesTried; ++number) names.push_back(ShotName(when, number));
+  std::vector<unsigned char> png;
   try {
-    WriteShot(video, temporary);
-  } catch (...) {
-    unlink(temporary.c_str());
-    throw;
+    png = EncodePng(video);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("cannot write " + (folder / names.front()).string() + ": " + e.what());
   }
-  for (int number = 1; number <= kNamesTried; ++number) {
-    const std::filesystem::path file = folder / ShotName(when, number);
-    if (MoveIfAbsent(temporary, file.string())) return file;
-    if (errno != EEXIST) {
-      const std::string why = std::strerror(errno);
-      unlink(temporary.c_str());
-      throw std::runtime_error("cannot write " + file.string() + ": " + why);
-    }
-  }
-  unlink(temporary.c_str());
+  if (auto file = WriteNewFile(folder, names, png)) return *file;
   throw std::runtime_error("cannot write a screen shot in " + folder.string() +
                            ": every name for this second is taken");
 }

@@ -406,6 +406,8 @@ press_shot_key() {
   shot_file=$(ls -t "$XDG_PICTURES_DIR"/korvel-*.png 2>/dev/null | head -n 1)
   [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$before" ] && [ -n "$shot_file" ] ||
     fail "$run_name: Alt+P wrote no screen shot into $XDG_PICTURES_DIR ($(cat "$out/$run_name.log"))"
+  [ -z "$(ls -A "$XDG_PICTURES_DIR" | grep -v '^korvel-.*\.png$')" ] ||
+    fail "$run_name: Alt+P left more than shots in $XDG_PICTURES_DIR: $(ls -A "$XDG_PICTURES_DIR" | paste -sd' ')"
   expect_title "${title%%: screen shot *}: screen shot $shot_file"
 }
 
@@ -1161,8 +1163,11 @@ scenario_settings() {
   expect_end 1
   cmp -s "$settings" "$out/corrupt-settings" || fail "corrupt-settings: the file was written over: $(cat "$settings")"
   echo "  the corrupt file left as it was"
-  # A size the window is left at is remembered: the next run opens at that size.
+  # A size the window is left at is remembered: the next run opens at that size. Beside the
+  # settings, a file of the user's named much as korvel's temporary files are stays.
   rm "$settings"
+  echo "the user's" >"$(dirname "$settings")/.korvel-backup"
+  touch -d '-5 minutes' "$(dirname "$settings")/.korvel-backup"
   start resized
   xdotool windowsize "$window" 800 600
   measure_until "${geometry%,*,*},800,600"
@@ -1171,6 +1176,8 @@ scenario_settings() {
   start remembered
   [ "${geometry#*,*,}" = "800,600" ] || fail "remembered: the window opened at ${geometry#*,*,}, not at the 800x600 it was left at"
   echo "  opened at the size it was left at"
+  [ "$(cat "$(dirname "$settings")/.korvel-backup")" = "the user's" ] || fail "remembered: the user's .korvel-backup was removed"
+  echo "  the user's .korvel-backup left beside the settings"
   kill -TERM "$korvel_pid"
   expect_end 1
   # Another version's file: its own settings named once and written back as they were, the
