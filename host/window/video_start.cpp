@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/window/wayland_seat.h"
+
 namespace host {
 
 namespace {
@@ -37,6 +39,26 @@ std::string UnreachedDisplay() {
     if (const char* value = SDL_getenv(name); value && *value)
       return std::string(": ") + name + "=" + value + " cannot be reached";
   return "";
+}
+
+// Whether SDL would take Wayland's driver: asked for, or where there is no X display.
+bool WaylandWanted() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const char* x = SDL_getenv("DISPLAY");
+  if (asked && *asked) return std::strstr(asked, "wayland") != nullptr;
+  return WaylandReachable() && !(x && *x);
+}
+
+// SDL's Wayland driver dies on a display without an input seat (a headless compositor), so
+// that display is refused before SDL is asked. A socket handed over (WAYLAND_SOCKET) can be
+// taken only once: SDL's.
+void RefuseSeatlessWayland(const std::string& headless) {
+  if (!WaylandWanted() || SDL_getenv("WAYLAND_SOCKET")) return;
+  if (WaylandDisplayHasSeat() != false) return;
+  const char* name = SDL_getenv("WAYLAND_DISPLAY");
+  throw std::runtime_error(std::string("no display to open a window on: the Wayland display ") +
+                           (name && *name ? name : "wayland-0") +
+                           " has no input seat (a compositor without keyboard or mouse)" + headless);
 }
 
 // Starts SDL's video with the first of its drivers that starts, in SDL's own order, leaving
@@ -90,6 +112,7 @@ void EndOnHangUpAndQuit() {
 
 void StartVideo() {
   const std::string headless = "; use korvel-replay to run KORVEL without a display";
+  RefuseSeatlessWayland(headless);
   if (!StartFirstDriver())
     throw std::runtime_error(std::string("no display to open a window on (") + SDL_GetError() + ")" + headless);
   if (ShowsNothing(SDL_GetCurrentVideoDriver()))

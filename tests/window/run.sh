@@ -36,6 +36,8 @@ scenarios=(
   laptop 1366x768 - "a laptop's screen: the largest 4:3 that fits, not a whole multiple"
   full-hd 1920x1080 - "full screen at 1920x1080, with a window manager and without"
   settings 1920x1080 - "the settings file: a corrupt one, a size remembered, another version's"
+  wayland-no-seat 1400x1100 - "a Wayland compositor without an input seat (weston, headless)"
+  wayland 1400x1100 - "under weston on the X display: shots as korvel-replay's, Alt+Enter, the end"
 )
 
 usage() { sed -n '5,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
@@ -406,8 +408,8 @@ press_shot_key() {
   shot_file=$(ls -t "$XDG_PICTURES_DIR"/korvel-*.png 2>/dev/null | head -n 1)
   [ "$(ls "$XDG_PICTURES_DIR" | wc -l)" -gt "$before" ] && [ -n "$shot_file" ] ||
     fail "$run_name: Alt+P wrote no screen shot into $XDG_PICTURES_DIR ($(cat "$out/$run_name.log"))"
-  [ -z "$(ls -A "$XDG_PICTURES_DIR" | grep -v '^korvel-.*\.png$')" ] ||
-    fail "$run_name: Alt+P left more than shots in $XDG_PICTURES_DIR: $(ls -A "$XDG_PICTURES_DIR" | paste -sd' ')"
+  [ -z "$(find "$XDG_PICTURES_DIR" -mindepth 1 ! -name 'korvel-*.png')" ] ||
+    fail "$run_name: Alt+P left more than shots in $XDG_PICTURES_DIR: $(find "$XDG_PICTURES_DIR" -mindepth 1 | paste -sd' ')"
   expect_title "${title%%: screen shot *}: screen shot $shot_file"
 }
 
@@ -546,7 +548,7 @@ scenario_ended_outside() {
   # Every signal that ends a program ends korvel as a closed window does, the settings
   # written. A program started in the background of a script ignores SIGINT and SIGQUIT,
   # as a terminal's does not.
-  launch=(env --default-signal=HUP,INT,QUIT,TERM)
+  launch=(env "--default-signal=HUP,INT,QUIT,TERM")
   for signal in HUP QUIT INT TERM; do
     start "signal-$signal"
     expect title 320x200 "${title_checks[@]}"
@@ -1194,6 +1196,86 @@ korvel: $settings: line 3: scaling is even or whole-multiples; scaling takes its
     fail "other-version: the settings written are not the known ones and the other version's: $(cat "$settings")"
   echo "  another version's settings kept and written back"
   keep_settings=""
+}
+
+# --- h. under Wayland ---------------------------------------------------------------------------
+
+# start_weston ARGS...: weston on a socket of its own, in a runtime folder of the test's.
+start_weston() {
+  command -v weston >/dev/null || fail "$1: weston is missing (package weston)"
+  shift
+  rm -rf "$out/runtime"
+  mkdir -m 700 "$out/runtime"
+  XDG_RUNTIME_DIR="$out/runtime" weston --socket=korvel-test --idle-time=0 "$@" >"$out/weston.log" 2>&1 &
+  wm_pid=$!  # ended with the scenario, as a window manager is
+  wait_until 10000 test -S "$out/runtime/korvel-test" || fail "weston did not start ($(cat "$out/weston.log"))"
+}
+
+# What starts korvel on weston's display alone, never the X display.
+on_wayland=(env -u DISPLAY XDG_RUNTIME_DIR="$out/runtime" WAYLAND_DISPLAY=korvel-test)
+
+# Without an input seat SDL's Wayland driver crashes in its start: korvel asks first, and says so.
+scenario_wayland_no_seat() {
+  local status=0
+  start_weston wayland-no-seat --backend=headless-backend.so
+  "${on_wayland[@]}" "$korvel" >"$out/wayland-no-seat.log" 2>&1 || status=$?
+  [ "$status" = 2 ] && [ "$(cat "$out/wayland-no-seat.log")" = "korvel: no display to open a window on: the Wayland display korvel-test has no input seat (a compositor without keyboard or mouse); use korvel-replay to run KORVEL without a display" ] ||
+    fail "wayland-no-seat: korvel ended with status $status and said: $(cat "$out/wayland-no-seat.log")"
+  echo "wayland-no-seat: one line, exit status 2"
+}
+
+# Weston's X11 back end shows its output as a window of the X display, and takes the X input
+# given to that window as its seat's. Alt+P's shots are korvel-replay's; Alt+Enter fills
+# weston's output and leaves it; SIGTERM ends the run as a close does.
+scenario_wayland() {
+  use_display 1400x1100
+  start_weston wayland --backend=x11-backend.so --width=1024 --height=768
+  wait_until 10000 weston_window || fail "wayland: weston's window did not appear"
+  run_name=wayland
+  rm -rf "$XDG_CONFIG_HOME"
+  "${on_wayland[@]}" "$korvel" >"$out/wayland.log" 2>&1 &
+  korvel_pid=$!
+  sleep 3  # no X window to wait for: korvel's is weston's
+  kill -0 "$korvel_pid" || fail "wayland: korvel ended ($(cat "$out/wayland.log"))"
+  # Weston gives the keyboard to the window clicked; its pointer follows the X pointer from
+  # when that enters weston's window.
+  xdotool mousemove 1300 1000
+  sleep 0.5
+  xdotool mousemove 500 400
+  sleep 0.5
+  xdotool mousemove 512 400
+  sleep 0.5
+  xdotool click 1
+  sleep 1
+  wayland_shot title "$shots/title.png" skip 0 7 skip 192 199
+  xdotool key x
+  sleep 4  # past the mouse's detection, on the workbench
+  wayland_shot workbench "$shots/workbench.png" "${message_line[@]}"
+  xdotool key alt+Return
+  sleep 1
+  xdotool key alt+Return
+  sleep 1
+  wayland_shot workbench-after-full-screen "$shots/workbench.png" "${message_line[@]}"
+  kill -TERM "$korvel_pid"
+  expect_end 3
+  grep -qx "full-screen = no" "$settings" || fail "wayland: the settings were not written: $(cat "$settings" 2>&1)"
+  echo "  the settings written"
+}
+weston_window() { xwininfo -root -children | grep -q '"Weston Compositor'; }
+
+# wayland_shot NAME SHOT CHECK...: Alt+P writes a shot that is, with the probe's checks, the same as
+# korvel-replay's SHOT.
+# shellcheck disable=SC2012  # the shots' names are korvel's, and the newest is wanted
+wayland_shot() {
+  local name=$1 shot=$2 before
+  shift 2
+  before=$(ls "$XDG_PICTURES_DIR" | wc -l)
+  xdotool key alt+p
+  wait_until $((timeout * 1000)) pictures_more_than "$before" ||
+    { import -window root "$out/failed-wayland-$name.png"; fail "wayland: Alt+P wrote no shot (capture: $out/failed-wayland-$name.png; $(cat "$out/wayland.log"))"; }
+  shot_file=$(ls -t "$XDG_PICTURES_DIR"/korvel-*.png | head -n 1)
+  "$probe" same-png "$shot_file" "$shot" "$@" || fail "wayland: the screen shot $shot_file is not korvel-replay's $shot"
+  echo "  $name: $(basename "$shot_file") as korvel-replay's shot"
 }
 
 # --- the run -------------------------------------------------------------------------------------
