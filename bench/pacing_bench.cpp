@@ -8,7 +8,7 @@
 
 #include "app/korvel.h"
 #include "app/program_variables.h"
-#include "host/replay/headless_host.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/korvel.h"
-#include "host/replay/gif_movie.h"
-#include "host/replay/headless_host.h"
+#include "host/headless/gif_movie.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/korvel.h"
-#include "host/replay/headless_host.h"
+#include "host/headless/headless_host.h"
 
 namespace {
 

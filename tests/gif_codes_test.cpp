@@ -2,7 +2,7 @@
 // byte: a GIF written line by line with EGifPutLine equals one whose image is compressed by
 // GifCodes and handed over as blocks, over colour tables of every size and images that fill
 // the code table (a clear code), that widen the codes to 12 bits, or that are one pixel.
-#include "host/replay/gif_codes.h"
+#include "host/headless/gif_codes.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

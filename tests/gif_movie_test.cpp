@@ -1,7 +1,7 @@
 // The animated GIF of a run: decoded with giflib and laid frame over frame, it must show at
 // each frame's start what the window would have shown then, hold it until the next frame,
 // and add its delays up to the run's length in 10 ms steps.
-#include "host/replay/gif_movie.h"
+#include "host/headless/gif_movie.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,8 @@
 
 #include "app/korvel.h"
 #include "host/frame.h"
-#include "host/replay/headless_host.h"
+#include "host/headless/headless_host.h"
+#include "host/replay/gif_file.h"
 #include "host/script/script.h"
 #include "pc/pc.h"
 #include "tests/support/temp_folder.h"
@@ -115,7 +116,8 @@ TEST_F(GifMovieTest, AChangeShowsOnlyItsRectangleAndWaitsForTheSecondStep) {
   const pc::MouseDriver mouse(false);
   const fs::path file = dir_ / "a.gif";
   {
-    GifMovie movie(file.string(), 2);
+    host::GifFile gifFile(file.string());
+    GifMovie movie(gifFile, 2);
     EXPECT_EQ(movie.Look(video, mouse, 0), StepStart(2));  // a frame began: the next may at step 2
     video.Set(5, 7, 4);
     EXPECT_EQ(movie.Look(video, mouse, StepStart(2) + 100), StepStart(4));
@@ -155,7 +157,8 @@ TEST_F(GifMovieTest, AFrameLongerThanTheFormatsDelayIsHeldByEmptyImages) {
   const pc::MouseDriver mouse(false);
   const fs::path file = dir_ / "long.gif";
   {
-    GifMovie movie(file.string(), 1);
+    host::GifFile gifFile(file.string());
+    GifMovie movie(gifFile, 1);
     movie.Look(video, mouse, 0);
     movie.Finish(video, mouse, StepStart(140000));
   }
@@ -210,7 +213,8 @@ TEST_F(GifMovieTest, TheFramesOfARunAreItsScreensAtTheirStarts) {
   TimedHost filming(filmReader, filmLog, [](const pc::Video&, const std::string&) {});
   const fs::path file = dir_ / "run.gif";
   {
-    GifMovie movie(file.string(), kScale);
+    host::GifFile gifFile(file.string());
+    GifMovie movie(gifFile, kScale);
     filming.Film(&movie);
     filming.Run({}, app::KorvelMain);
   }

@@ -22,8 +22,8 @@
 
 #include "app/korvel.h"
 #include "host/core.h"
+#include "host/headless/headless_host.h"
 #include "host/keys.h"
-#include "host/replay/headless_host.h"
 #include "host/script/script.h"
 #include "tests/support/replay_run.h"
 #include "tests/support/temp_folder.h"

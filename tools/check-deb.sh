@@ -44,7 +44,7 @@ for file in usr/bin/korvel usr/bin/korvel-replay usr/share/applications/korvel.d
   grep -q " \./$file\$" <<<"$contents" || fail "$file is not in the package"
 done
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
-for library in libc6 libsdl2 libpng libgif; do
+for library in libc6 libsdl2 libpng; do
   grep -q "$library" <<<"$depends" || fail "no dependency on $library (Depends: $depends)"
 done
 echo "check-deb: files present; Depends: $depends"

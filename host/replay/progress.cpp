@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/replay/gif_movie.h"
+#include "host/headless/gif_movie.h"
 
 namespace host {
 

@@ -26,10 +26,11 @@
 #include "host/files/replace_file.h"
 #include "host/files/standard_descriptors.h"
 #include "host/geometry.h"
+#include "host/headless/gif_movie.h"
+#include "host/headless/headless_host.h"
 #include "host/printable.h"
 #include "host/readout_text.h"
-#include "host/replay/gif_movie.h"
-#include "host/replay/headless_host.h"
+#include "host/replay/gif_file.h"
 #include "host/replay/interruption.h"
 #include "host/replay/progress.h"
 #include "host/script/script_file.h"
@@ -128,9 +129,15 @@ int Replay(pc::MachineConfig config, std::optional<int> clock, const std::string
     host::CheckedScript script(scriptPath, [&inputs](const std::string& file) { return inputs.ShotProblem(file); });
     // The log goes out as it is made, so a run of any length holds none of it in memory.
     host::HeadlessHost headless(script.reader(), std::cout, host::WriteShot);
+    headless.StopWhen([]() -> std::optional<std::string> {
+      if (const int signal = host::EndingSignal()) return "stopped by signal " + std::to_string(signal);
+      return std::nullopt;
+    });
     host::NoteEndingSignals();
+    std::optional<host::GifFile> movieFile;
     std::optional<host::GifMovie> movie;
-    if (!movieRequest.file.empty()) headless.Film(&movie.emplace(movieRequest.file, movieRequest.scale));
+    if (!movieRequest.file.empty())
+      headless.Film(&movie.emplace(movieFile.emplace(movieRequest.file), movieRequest.scale));
     std::optional<ReadoutFile> readoutFile;
     std::optional<host::ReadoutText> readout;
     if (!readoutPath.empty()) {

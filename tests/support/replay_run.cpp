@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "app/korvel.h"
-#include "host/replay/headless_host.h"
+#include "host/headless/headless_host.h"
 
 namespace testing_support {
 

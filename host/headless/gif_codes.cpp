@@ -1,4 +1,4 @@
-#include "host/replay/gif_codes.h"
+#include "host/headless/gif_codes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "host/replay/headless_host.h"
+#include "host/headless/headless_host.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,15 +6,14 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "host/replay/interruption.h"
-
 namespace host {
 
 HeadlessHost::HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot)
     : feed_(script, std::move(shoot)), log_(log) {}
 
 pc::Cycles HeadlessHost::Reach(pc::Cycles now) {
-  if (const int signal = EndingSignal()) throw std::runtime_error("stopped by signal " + std::to_string(signal));
+  if (stopping_)
+    if (const std::optional<std::string> reason = stopping_()) throw std::runtime_error(*reason);
   for (const ScriptCommand* next; (next = feed_.Due(now)); feed_.Advance()) {
     if (movie_) movie_->LookBefore(machine()->video, machine()->mouse, next->at);
     feed_.Apply(*next, machine()->video, [this](const Input& input) { Deliver(input); });

@@ -15,24 +15,32 @@
 // however long the run.
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <optional>
-#include <string>
+#include <span>
 #include <vector>
 
-#include "host/files/replace_file.h"
 #include "host/frame.h"
 #include "host/geometry.h"
-#include "host/replay/gif_codes.h"
+#include "host/headless/gif_codes.h"
 #include "pc/clock.h"
 #include "pc/mouse_driver.h"
 #include "pc/video.h"
 
-struct GifFileType;
-struct GifColorType;
-
 namespace host {
+
+// Where a movie's bytes go, in order, as they are made: a file for korvel-replay, memory for
+// the page.
+class GifSink {
+ public:
+  // The next bytes of the file; `part` says what they are ("screen", "loop", "frame delay",
+  // "image") for the message when they cannot be kept, a std::runtime_error.
+  virtual void Put(std::span<const uint8_t> bytes, const char* part) = 0;
+  // The file is whole.
+  virtual void Close() = 0;
+
+ protected:
+  ~GifSink() = default;
+};
 
 // The 10 ms steps of machine time.
 int64_t StepAt(pc::Cycles now);      // the last step that began at or before `now`
@@ -43,11 +51,10 @@ class GifMovie {
   static constexpr int kMaxScale = 8;
   static constexpr int64_t kMinFrameSteps = 2;
 
-  // Starts a movie of `scale` times the picture's size (kPictureSize). It is written beside
-  // `file` under a name of its own and takes the place of `file` when it is finished
-  // (ReplacementFile); a movie destroyed unfinished leaves `file` as it was. Throws
-  // std::runtime_error when it cannot be written.
-  GifMovie(const std::string& file, int scale);
+  // Starts a movie of `scale` times the picture's size (kPictureSize) into `sink`, which is
+  // closed when the movie is finished. Throws std::runtime_error for a scale out of range or
+  // what the sink throws.
+  GifMovie(GifSink& sink, int scale);
   GifMovie(const GifMovie&) = delete;
   GifMovie& operator=(const GifMovie&) = delete;
 
@@ -60,19 +67,12 @@ class GifMovie {
   void LookBefore(pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles at) {
     if (at > 0) Look(video, mouse, at - 1);
   }
-  // The run ended at machine time `end` on this screen: writes the last frame and puts the
-  // file in place.
+  // The run ended at machine time `end` on this screen: writes the last frame and the end of
+  // the file, and closes the sink.
   void Finish(pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles end);
 
-  // Where giflib writes the movie: its file, and the system's reason when a write failed.
-  struct Output {
-    std::FILE* file = nullptr;
-    int error = 0;
-  };
-
   int64_t images() const { return images_; }  // the images written so far
-  // The bytes of the file written so far, until it is finished.
-  int64_t bytes() const { return gif_ ? std::ftell(out_->stream()) : 0; }
+  int64_t bytes() const { return bytes_; }    // the bytes of the file written so far
 
  private:
   // The screen as the last frame showed it: the mode's pixels in 32 bits, the cursor drawn
@@ -104,19 +104,15 @@ class GifMovie {
   void WriteImage(const Frame& frame, int delay);
   const std::vector<uint8_t>& Enlarged(const Frame& frame, int left, int right, int top, int bottom);
   void WriteHold(int delay);
-  void WriteImageStart(int left, int top, int width, int height, const std::vector<::GifColorType>& colours);
+  void WriteImageStart(int left, int top, int width, int height, const std::vector<std::array<uint8_t, 3>>& colours);
+  void WriteImageData(int bitsPerPixel, std::span<const uint8_t> pixels);
   void WriteControl(int delay, int transparent);
-  void Check(int result, const char* what);
+  void Put(const char* part);  // the bytes in part_, which it empties
 
-  std::string file_;
+  GifSink& sink_;
   int scale_;
-  std::optional<ReplacementFile> out_;  // the movie until it takes the place of file_
-  Output output_;                       // giflib's way to out_, which it writes until gif_ is closed
-  struct GifCloser {
-    void operator()(::GifFileType* gif) const;
-  };
-  // Declared after out_, so that a movie left unfinished is closed before its file is removed.
-  std::unique_ptr<::GifFileType, GifCloser> gif_;
+  std::vector<uint8_t> part_;  // the bytes of the part being written
+  int64_t bytes_ = 0;
   Screen shown_;
   ComposedScreen current_;  // the screen at the last look
   ShownFrame looked_;       // what the last look composed, to skip a look at an unchanged screen
@@ -124,8 +120,8 @@ class GifMovie {
   pc::Cycles lastCall_ = -1;  // the machine time of the host's last call, none yet
   int64_t nextLook_ = 0;      // the first step that the next frame may begin at
   int64_t images_ = 0;
-  // Kept from one image to the next: its pixels enlarged, and compressed.
-  std::vector<uint8_t> image_, compressed_;
+  // Kept from one image to the next: its pixels enlarged.
+  std::vector<uint8_t> image_;
   GifCodes codes_;
 };
 

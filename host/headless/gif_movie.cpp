@@ -1,15 +1,11 @@
-#include "host/replay/gif_movie.h"
-
-#include <gif_lib.h>
+#include "host/headless/gif_movie.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "host/picture_map.h"
@@ -21,19 +17,20 @@ namespace {
 constexpr int kMaxDelay = 65535;  // in steps: a longer frame is held by empty images after it
 constexpr int kMaxColours = 256;
 
-// Keeps the system's reason when a write fails: giflib's own message says only that it failed.
-int WriteToFile(GifFileType* gif, const GifByteType* bytes, int length) {
-  auto* output = static_cast<GifMovie::Output*>(gif->UserData);
-  errno = 0;
-  const size_t written = std::fwrite(bytes, 1, size_t(length), output->file);
-  if (written != size_t(length)) output->error = errno ? errno : EIO;
-  return int(written);
-}
+// The blocks of the file, as the GIF89a format lays them out.
+constexpr uint8_t kExtension = 0x21, kImage = 0x2c, kTrailer = 0x3b;
+constexpr uint8_t kApplicationLabel = 0xff, kGraphicControlLabel = 0xf9;
+constexpr uint8_t kColourTableFollows = 0x80;
+// 8 bits a primary; no global colour table, its unused size field at its most (7), as films
+// have always had it.
+constexpr uint8_t kScreenFlags = 0x77;
+constexpr uint8_t kKeepFrame = 1 << 2;  // disposal: the next image is laid over this one
+constexpr uint8_t kHasTransparent = 1;
+constexpr uint8_t kNoTransparent = 0xff;
 
-std::string GifError(int code, int writeError) {
-  if (writeError != 0) return std::strerror(writeError);
-  const char* text = GifErrorString(code);
-  return text ? text : "a write error";
+void PutWord(std::vector<uint8_t>& out, int value) {
+  out.push_back(uint8_t(value));
+  out.push_back(uint8_t(value >> 8));
 }
 
 // The entries of a frame's colours: a few hundred at most, looked up at every change of
@@ -107,31 +104,23 @@ int64_t StepAt(pc::Cycles now) { return (now * 100 + 49) / pc::kTimerHz; }
 
 pc::Cycles StepStart(int64_t step) { return (step * pc::kTimerHz + 50) / 100; }
 
-GifMovie::GifMovie(const std::string& file, int scale) : file_(file), scale_(scale) {
+GifMovie::GifMovie(GifSink& sink, int scale) : sink_(sink), scale_(scale) {
   if (scale < 1 || scale > kMaxScale)
     throw std::runtime_error("the scale of a GIF must be 1 to " + std::to_string(kMaxScale));
-  out_.emplace(file_);
-  output_.file = out_->stream();
-  int error = 0;
-  gif_.reset(EGifOpen(&output_, WriteToFile, &error));
-  if (!gif_) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error, output_.error));
-  EGifSetGifVersion(gif_.get(), true);
-  Check(EGifPutScreenDesc(gif_.get(), kPictureSize.width * scale_, kPictureSize.height * scale_, 8, 0, nullptr),
-        "screen");
+  part_ = {'G', 'I', 'F', '8', '9', 'a'};
+  PutWord(part_, kPictureSize.width * scale_);
+  PutWord(part_, kPictureSize.height * scale_);
+  part_.insert(part_.end(), {kScreenFlags, 0, 0});  // no background entry, square pixels
+  Put("screen");
   // Played over and over, as a picture on a page is.
-  static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
-  static const GifByteType kLoopForever[] = {1, 0, 0};
-  Check(EGifPutExtensionLeader(gif_.get(), APPLICATION_EXT_FUNC_CODE), "loop");
-  Check(EGifPutExtensionBlock(gif_.get(), sizeof kApplication, kApplication), "loop");
-  Check(EGifPutExtensionBlock(gif_.get(), sizeof kLoopForever, kLoopForever), "loop");
-  Check(EGifPutExtensionTrailer(gif_.get()), "loop");
+  part_ = {kExtension, kApplicationLabel, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
+  Put("loop");
 }
 
-void GifMovie::GifCloser::operator()(::GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
-
-void GifMovie::Check(int result, const char* what) {
-  if (result != GIF_OK)
-    throw std::runtime_error("cannot write " + file_ + " (" + what + "): " + GifError(gif_->Error, output_.error));
+void GifMovie::Put(const char* part) {
+  sink_.Put(part_, part);
+  bytes_ += int64_t(part_.size());
+  part_.clear();
 }
 
 // What the host sees at a call was drawn since its last call. A shot at the start of any
@@ -152,10 +141,9 @@ void GifMovie::Finish(pc::Video& video, const pc::MouseDriver& mouse, pc::Cycles
   if (pending_ && (pending_->start < steps || images_ == 0))
     WriteFrame(*pending_, std::max<int64_t>(1, steps - pending_->start));
   pending_.reset();
-  int error = 0;
-  const int closed = EGifCloseFile(gif_.release(), &error);
-  if (closed != GIF_OK) throw std::runtime_error("cannot write " + file_ + ": " + GifError(error, output_.error));
-  out_->Commit();
+  part_ = {kTrailer};
+  Put("end");
+  sink_.Close();
 }
 
 int64_t GifMovie::FirstUnseenStep() const { return lastCall_ < 0 ? 0 : StepAt(lastCall_) + 1; }
@@ -272,11 +260,10 @@ void GifMovie::WriteFrame(const Frame& frame, int64_t steps) {
 }
 
 void GifMovie::WriteControl(int delay, int transparent) {
-  const GraphicsControlBlock control{
-      .DisposalMode = DISPOSE_DO_NOT, .UserInputFlag = false, .DelayTime = delay, .TransparentColor = transparent};
-  GifByteType bytes[4];
-  EGifGCBToExtension(&control, bytes);
-  Check(EGifPutExtension(gif_.get(), GRAPHICS_EXT_FUNC_CODE, sizeof bytes, bytes), "frame delay");
+  part_ = {kExtension, kGraphicControlLabel, 4, uint8_t(kKeepFrame | (transparent >= 0 ? kHasTransparent : 0))};
+  PutWord(part_, delay);
+  part_.insert(part_.end(), {transparent >= 0 ? uint8_t(transparent) : kNoTransparent, 0});
+  Put("frame delay");
 }
 
 void GifMovie::WriteImage(const Frame& frame, int delay) {
@@ -284,22 +271,11 @@ void GifMovie::WriteImage(const Frame& frame, int delay) {
   const auto [left, right] = PictureSpan(rect.x, rect.width, frame.screen.width, kPictureSize.width);
   const auto [top, bottom] = PictureSpan(rect.y, rect.height, frame.screen.height, kPictureSize.height);
   const int width = (right - left + 1) * scale_, height = (bottom - top + 1) * scale_;
-  WriteControl(delay, frame.transparent >= 0 ? frame.transparent : NO_TRANSPARENT_COLOR);
-  std::vector<GifColorType> colours;
-  for (const auto& [r, g, b] : frame.colours) colours.push_back({r, g, b});
-  WriteImageStart(left * scale_, top * scale_, width, height, colours);
-
-  const std::vector<uint8_t>& image = frame.screen == kPictureSize && scale_ == 1
-                                          ? frame.pixels  // the rectangle as it is
-                                          : Enlarged(frame, left, right, top, bottom);
-  // Compressed here, as giflib would, but at a fraction of its cost; giflib writes the blocks.
-  compressed_.clear();
-  codes_.Compress(std::countr_zero(frame.colours.size()), image, compressed_);
-  for (size_t block = 0; block < compressed_.size(); block += size_t(compressed_[block]) + 1)
-    Check(
-        block == 0 ? EGifPutCode(gif_.get(), 0, &compressed_[block]) : EGifPutCodeNext(gif_.get(), &compressed_[block]),
-        "image");
-  Check(EGifPutCodeNext(gif_.get(), nullptr), "image");
+  WriteControl(delay, frame.transparent);
+  WriteImageStart(left * scale_, top * scale_, width, height, frame.colours);
+  WriteImageData(std::countr_zero(frame.colours.size()),
+                 frame.screen == kPictureSize && scale_ == 1 ? frame.pixels  // the rectangle as it is
+                                                             : Enlarged(frame, left, right, top, bottom));
   ++images_;
 }
 
@@ -325,20 +301,29 @@ const std::vector<uint8_t>& GifMovie::Enlarged(const Frame& frame, int left, int
 }
 
 // The image's place and its own colour table; its rows follow.
-void GifMovie::WriteImageStart(int left, int top, int width, int height, const std::vector<GifColorType>& colours) {
-  ColorMapObject* map = GifMakeMapObject(int(colours.size()), colours.data());
-  if (!map) throw std::runtime_error("out of memory");
-  const int described = EGifPutImageDesc(gif_.get(), left, top, width, height, false, map);
-  GifFreeMapObject(map);
-  Check(described, "image");
+void GifMovie::WriteImageStart(int left, int top, int width, int height,
+                               const std::vector<std::array<uint8_t, 3>>& colours) {
+  part_ = {kImage};
+  for (const int value : {left, top, width, height}) PutWord(part_, value);
+  part_.push_back(uint8_t(kColourTableFollows | (std::countr_zero(colours.size()) - 1)));
+  for (const auto& colour : colours) part_.insert(part_.end(), colour.begin(), colour.end());
+}
+
+// The pixels compressed: the code size, the data sub-blocks and the empty block that ends
+// them, after the image's start in part_.
+void GifMovie::WriteImageData(int bitsPerPixel, std::span<const uint8_t> pixels) {
+  part_.push_back(uint8_t(std::max(bitsPerPixel, 2)));
+  codes_.Compress(bitsPerPixel, pixels, part_);
+  part_.push_back(0);
+  Put("image");
 }
 
 // One transparent pixel: the picture stays as it is for `delay` more steps.
 void GifMovie::WriteHold(int delay) {
   WriteControl(delay, 1);
-  WriteImageStart(0, 0, 1, 1, std::vector<GifColorType>(2));
-  GifPixelType pixel = 1;
-  Check(EGifPutLine(gif_.get(), &pixel, 1), "image");
+  WriteImageStart(0, 0, 1, 1, std::vector<std::array<uint8_t, 3>>(2));
+  const uint8_t pixel = 1;
+  WriteImageData(1, {&pixel, 1});
   ++images_;
 }
 

@@ -5,10 +5,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "host/core.h"
+#include "host/headless/gif_movie.h"
 #include "host/readout_text.h"
-#include "host/replay/gif_movie.h"
 #include "host/script/script.h"
 #include "host/script/script_feed.h"
 
@@ -22,8 +23,11 @@ class HeadlessHost : public HostCore {
   // Reads the script as it runs, one command ahead of the machine.
   HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot);
 
-  // A run lasts until the program ends or the script runs out, or an ending signal is noted
-  // (NoteEndingSignals): the run then stops as a failure of the host, with nothing more written.
+  // A run lasts until the program ends or the script runs out, or `stopping` gives a reason
+  // when the host is called (an ending signal noted, say): the run then stops as a failure of
+  // the host with that message, with nothing more written.
+  using Stopping = std::function<std::optional<std::string>()>;
+  void StopWhen(Stopping stopping) { stopping_ = std::move(stopping); }
 
   // The lines of commands that the run did not reach (ScriptFeed::ReadUnreached).
   using Unreached = ScriptFeed::Unreached;
@@ -60,6 +64,7 @@ class HeadlessHost : public HostCore {
   GifMovie* movie_ = nullptr;
   ReadoutText* readout_ = nullptr;
   Watcher watcher_;
+  Stopping stopping_;
 };
 
 // The log's last line for the way the run ended ("ended 0", "running", "error MESSAGE"); a
