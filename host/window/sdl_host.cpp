@@ -43,9 +43,7 @@ void SdlHost::Open(const WindowSettings& settings) {
   const bool mayShare = ChooseSurfaceBacking();
   picture_ = WindowPicture(settings.wholeMultiples);
   const Rect place = WindowPlacement::Opening(settings);
-  SDL_ClearError();
-  window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  window_ = CreateHiddenWindow(kTitle, place, mayShare);
   if (!window_) throw std::runtime_error(WindowFailure("the video driver made no window"));
   placement_.Opened(window_, place);
   title_.Show(window_);

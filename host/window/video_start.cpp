@@ -123,13 +123,14 @@ void StartVideo() {
 bool ChooseSurfaceBacking() {
   const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
   const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  const bool wayland = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0;
   if (asked && *asked) RefuseUnknownRenderer(asked);
   if (asked && *asked && std::strcmp(asked, "software") != 0) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, asked);
     return false;
   }
   if (x11 || (asked && *asked)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return x11;
+  return x11 || (wayland && !(asked && *asked));
 }
 
 std::string WindowFailure(const std::string& without) {

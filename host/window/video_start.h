@@ -13,9 +13,11 @@ void StartVideo();
 // How the window surface reaches the screen. On X without a graphics driver korvel's own
 // shared image (SharedImage) is the cheapest way, and cheap with one, as only changed
 // rectangles go to the server; SDL's surface is drawn through the same kind of image where
-// korvel's cannot be had. Elsewhere (Wayland) SDL puts a texture of the best renderer behind
-// the surface. A renderer the user names in SDL_RENDER_DRIVER is the one behind the surface.
-// True where the frames may go through korvel's shared image. Throws std::runtime_error
+// korvel's cannot be had. On Wayland korvel's buffers shared with the compositor
+// (WaylandPresenter) take the same part; where they cannot be had SDL puts a texture of the
+// best renderer behind the surface. A renderer the user names in SDL_RENDER_DRIVER is the one
+// behind the surface. True where the frames may go through korvel's shared image or
+// buffers. Throws std::runtime_error
 // naming the renderers there are when SDL_RENDER_DRIVER names none of them.
 bool ChooseSurfaceBacking();
 

@@ -5,12 +5,18 @@
 #include <memory>
 #include <optional>
 
+#include "host/geometry.h"
 #include "host/window/presenter.h"
 
 namespace host {
 
-// The presenter of `window`'s frames: korvel's image shared with the X server where
-// `mayShare` and the server has one to give, else the window's own surface. Throws
+// A window at `place`, hidden until shown; null, with SDL's error set, where none can be made.
+// Where `mayShare` its frames need no renderer of SDL's.
+SDL_Window* CreateHiddenWindow(const char* title, const Rect& place, bool mayShare);
+
+// The presenter of `window`'s frames: where `mayShare`, korvel's image shared with the X
+// server or its buffers shared with a Wayland compositor, where the window system has them to
+// give; else the window's own surface. Throws
 // std::runtime_error saying why when there is neither.
 std::unique_ptr<Presenter> OpenPresenter(SDL_Window* window, bool mayShare);
 

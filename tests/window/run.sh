@@ -1251,6 +1251,13 @@ scenario_wayland() {
   xdotool key x
   sleep 4  # past the mouse's detection, on the workbench
   wayland_shot workbench "$shots/workbench.png" "${message_line[@]}"
+  # The screen itself, through korvel's buffers: the window at weston's output's size, placed
+  # below its panel, so that its last rows are off the output; the cursor held at x 85.
+  geometry=0,32,1024,768
+  expect wayland-workbench 640x480 like "$shots/workbench.png" skip 460 479 cursor 85 240
+  # No thread beside the program's: no OpenGL of SDL's (Mesa's llvmpipe) behind the window.
+  expect_program_thread_only
+  echo "  no thread beside the program's"
   xdotool key alt+Return
   sleep 1
   xdotool key alt+Return
