@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <span>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -32,8 +31,9 @@ class MemorySink final : public GifSink {
 std::vector<uint8_t> FilmOf(std::string_view recording, int scale, void (*program)(), const FilmProgress& progress) {
   const ScriptSummary summary = CheckScript(recording, "recording");
   ScriptReader reader(recording, "recording");
-  std::ostringstream log;  // korvel-replay's log, which a film does not keep
-  HeadlessHost headless(reader, log, [](const pc::Video&, const std::string&) {});  // a shot writes nothing
+  // korvel-replay's log, which a film does not keep; a shot writes nothing.
+  HeadlessHost headless(
+      reader, [](const std::string&) {}, [](const pc::Video&, const std::string&) {});
   MemorySink sink;
   GifMovie movie(sink, scale);
   headless.Film(&movie);

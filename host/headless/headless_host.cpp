@@ -8,8 +8,8 @@
 
 namespace host {
 
-HeadlessHost::HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot)
-    : feed_(script, std::move(shoot)), log_(log) {}
+HeadlessHost::HeadlessHost(ScriptReader& script, LogSink log, ShotTaker shoot)
+    : feed_(script, std::move(shoot)), log_(std::move(log)) {}
 
 pc::Cycles HeadlessHost::Reach(pc::Cycles now) {
   if (stopping_)
@@ -39,8 +39,7 @@ void HeadlessHost::LogLine(pc::Cycles now, const std::string& what) {
   char time[32];
   std::snprintf(time, sizeof time, "%.6f ", pc::CyclesToSeconds(now));
   if (watcher_.beforeLogLine) watcher_.beforeLogLine();
-  log_ << time << what << '\n';
-  if (!log_) throw std::runtime_error(std::string("cannot write the log: ") + std::strerror(errno));
+  log_(time + what + '\n');
 }
 
 std::string LastLogLine(const pc::RunResult& result) {

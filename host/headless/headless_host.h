@@ -1,9 +1,12 @@
 #pragma once
 // Runs the program without a window, on machine time alone, fed by a script. The same
 // script gives the same screens and the same log on any computer.
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -20,8 +23,22 @@ class HeadlessHost : public HostCore {
   // What a shot command does with the screen; by default it writes the PNG file.
   using ShotTaker = ScriptFeed::ShotTaker;
 
+  // Where the log's lines go, each ended by its line feed; throws std::runtime_error when one
+  // cannot be written.
+  using LogSink = std::function<void(const std::string& line)>;
+
   // Reads the script as it runs, one command ahead of the machine.
-  HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot);
+  HeadlessHost(ScriptReader& script, LogSink log, ShotTaker shoot);
+  // The log written to `log`, as korvel-replay writes it to standard output (inline, so that
+  // a program that keeps no log, the page's film, has no streams).
+  HeadlessHost(ScriptReader& script, std::ostream& log, ShotTaker shoot)
+      : HeadlessHost(
+            script,
+            [&log](const std::string& line) {
+              if (!(log << line))
+                throw std::runtime_error(std::string("cannot write the log: ") + std::strerror(errno));
+            },
+            std::move(shoot)) {}
 
   // A run lasts until the program ends or the script runs out, or `stopping` gives a reason
   // when the host is called (an ending signal noted, say): the run then stops as a failure of
@@ -60,7 +77,7 @@ class HeadlessHost : public HostCore {
   void LogLine(pc::Cycles now, const std::string& what);
 
   ScriptFeed feed_;
-  std::ostream& log_;
+  LogSink log_;
   GifMovie* movie_ = nullptr;
   ReadoutText* readout_ = nullptr;
   Watcher watcher_;

@@ -23,6 +23,8 @@ EM_JS(void, korvel_copy_recording, (char* to, int offset, int size),
       { HEAPU8.set(korvelPage.recordingBytes(offset, size), to); });
 EM_ASYNC_JS(void, korvel_wait_for_recording, (), { await korvelPage.recordingTaken(); });
 EM_JS(void, korvel_recording_taken, (), { korvelPage.takeRecording(); });
+EM_JS(void, korvel_make_film, (const char* name, const char* recording, size_t size),
+      { korvelPage.makeFilm(UTF8ToString(name), HEAPU8.slice(recording, recording + size)); });
 EM_JS(void, korvel_download, (const char* name, const char* type, const uint8_t* bytes, size_t size),
       { korvelPage.download(UTF8ToString(name), UTF8ToString(type), HEAPU8.slice(bytes, bytes + size)); });
 
@@ -48,6 +50,10 @@ void WaitForRecording() { korvel_wait_for_recording(); }
 void RecordingTaken() { korvel_recording_taken(); }
 void Download(const std::string& name, const std::string& type, const uint8_t* bytes, size_t size) {
   korvel_download(name.c_str(), type.c_str(), bytes, size);
+}
+
+void MakeFilm(const std::string& name, const std::string& recording) {
+  korvel_make_film(name.c_str(), recording.data(), recording.size());
 }
 
 }  // namespace host::page

@@ -46,5 +46,8 @@ void WaitForRecording();
 void RecordingTaken();
 // Downloads `size` bytes from `bytes` as a file named `name`, of MIME type `type`.
 void Download(const std::string& name, const std::string& type, const uint8_t* bytes, size_t size);
+// Films `recording` away from the page (its worker runs korvel_film) and downloads the GIF as
+// `name`, with a progress bar meanwhile; the page goes on as it was.
+void MakeFilm(const std::string& name, const std::string& recording);
 
 }  // namespace host::page

@@ -53,6 +53,11 @@ std::vector<uint8_t> RunSaves::Picture(const std::string& name) {
   return EncodeIndexedPng(pc->video);
 }
 
+void RunSaves::SaveFilm() const {
+  const std::string text = RecordingSoFar();
+  if (!text.empty()) page::MakeFilm(LocalTimeName(".gif"), text);
+}
+
 void RunSaves::SaveRecording() const {
   const std::string text = RecordingSoFar();
   if (!text.empty())

@@ -28,9 +28,11 @@ class RunSaves {
   // recording by its file's `name`. Empty between runs.
   std::vector<uint8_t> Picture(const std::string& name);
 
-  // Both downloaded as korvel-YYYY-MM-DD-HHMMSS.replay and .png, by the local time.
+  // Both downloaded as korvel-YYYY-MM-DD-HHMMSS.replay and .png, by the local time; the
+  // film of the recording so far as .gif, made away from the page (page::MakeFilm).
   void SaveRecording() const;
   void SavePicture();
+  void SaveFilm() const;
 
  private:
   WebHost& host_;

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "host/geometry.h"
+#include "host/web/film_worker.h"
 #include "host/web/page.h"
 #include "host/web/page_program.h"
 #include "host/web/web_host.h"
@@ -65,6 +66,11 @@ EMSCRIPTEN_KEEPALIVE double korvel_checked_fraction() { return Program().Checked
 // The page's own run as the files it keeps: its recording so far, and its screen.
 EMSCRIPTEN_KEEPALIVE void korvel_save_recording() { Program().saves().SaveRecording(); }
 EMSCRIPTEN_KEEPALIVE void korvel_save_picture() { Program().saves().SavePicture(); }
+EMSCRIPTEN_KEEPALIVE void korvel_save_film() { Program().saves().SaveFilm(); }
+
+// In the film's worker, where the program is not started: films the recording it was handed,
+// `size` bytes (film_worker.h).
+EMSCRIPTEN_KEEPALIVE void korvel_film(int size) { host::FilmInWorker(size); }
 
 // One of kPlayControls.
 EMSCRIPTEN_KEEPALIVE void korvel_play_control(int control) { Program().PlayControl(control); }

@@ -25,6 +25,11 @@ export default [
     rules: {'no-unused-vars': ['error', {caughtErrors: 'none', varsIgnorePattern: '^korvelShowProblem$'}]},
   },
   {
+    // A classic worker's script, which loads the program's with importScripts.
+    files: ['host/web/page/film_worker.js'],
+    languageOptions: {sourceType: 'script', globals: globals.worker},
+  },
+  {
     files: ['host/web/service_worker.js'],
     languageOptions: {sourceType: 'script', globals: globals.serviceworker},
   },

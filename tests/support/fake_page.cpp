@@ -83,5 +83,9 @@ void RecordingTaken() { ++test::FakePage::Current().recordingsTaken; }
 void Download(const std::string& name, const std::string& type, const uint8_t* bytes, size_t size) {
   test::FakePage::Current().downloads.push_back({name, type, std::string(reinterpret_cast<const char*>(bytes), size)});
 }
+// The film is made by the page's worker: here the recording it was handed, as a download.
+void MakeFilm(const std::string& name, const std::string& recording) {
+  test::FakePage::Current().downloads.push_back({name, "film of", recording});
+}
 
 }  // namespace host::page

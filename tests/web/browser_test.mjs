@@ -13,7 +13,7 @@ import {test} from 'node:test';
 
 import {readIndexedPng} from './indexed_png.mjs';
 import {spokenByOrca} from './orca_speech.mjs';
-import {canvasPixel, differences, farewellStable, kCursorX, replay, replayRefusal, shot, titleStable, workbenchStable} from './screens.mjs';
+import {canvasPixel, differences, farewellStable, kCursorX, replay, replayFilm, replayRefusal, shot, titleStable, workbenchStable} from './screens.mjs';
 import {openBrowser, readCanvas, repo, serve, site} from './support.mjs';
 import {holds, waitUntil} from './wait.mjs';
 
@@ -744,7 +744,7 @@ async function saveBy(page, dir, button) {
   return {name: download.suggestedFilename(), path};
 }
 
-scenario('saves', 'a reading\'s picture and recording saved from the page are what korvel-replay makes of the run', async (t) => {
+scenario('saves', 'a reading\'s picture, recording and film saved from the page are what korvel-replay makes of the run', async (t) => {
   const dir = mkdtempSync(join(tmpdir(), 'korvel-web-'));
   t.after(() => rmSync(dir, {recursive: true, force: true}));
   const shots = withShots(t);
@@ -775,6 +775,27 @@ scenario('saves', 'a reading\'s picture and recording saved from the page are wh
   const saved = readIndexedPng(picture.path), end = readIndexedPng(join(dir, 'end.png'));
   assert.deepEqual([saved.width, saved.height], [640, 480]);
   assert.ok(saved.rgba.equals(end.rgba), 'the saved picture is korvel-replay\'s shot of the saved recording where it ends');
+
+  // The film is made in a worker from the recording at the moment of the click, which the
+  // page hands it: that recording filmed by korvel-replay is the same GIF, byte for byte.
+  await page.evaluate(() => {
+    window.korvelLongTasks = [];
+    new PerformanceObserver((list) => window.korvelLongTasks.push(...list.getEntries().map((e) => e.duration)))
+      .observe({type: 'longtask'});
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (message, transfer) {
+      window.korvelFilmed = new TextDecoder().decode(message.recording);
+      return post.call(this, message, transfer);
+    };
+  });
+  const film = await saveBy(page, dir, 'Save film');
+  assert.match(film.name, /^korvel-\d{4}-\d\d-\d\d-\d{6}\.gif$/);
+  const filmed = await page.evaluate(() => window.korvelFilmed);
+  assert.ok(filmed.startsWith(script.slice(0, script.indexOf(mark))), 'the film is of the run so far');
+  assert.ok(readFileSync(film.path).equals(replayFilm(dir, filmed)), 'the film is korvel-replay --gif of the recording');
+  assert.ok(await page.locator('#film-progress').isHidden());
+  assert.deepEqual(await page.evaluate(() => window.korvelLongTasks.filter((ms) => ms > 100)), [],
+                   'no task over 100 ms while the film was made');
   assert.deepEqual(problems, []);
 });
 

@@ -1,7 +1,7 @@
 // KORVEL's screens as korvel-replay draws them, and how the canvas of the page is compared
 // with them where wall-clock timing cannot change what is shown.
 import {execFileSync} from 'node:child_process';
-import {writeFileSync} from 'node:fs';
+import {readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
 import {readIndexedPng} from './indexed_png.mjs';
@@ -34,6 +34,13 @@ export function farewellStable(x, y) {
 export function replay(dir, script) {
   writeFileSync(join(dir, 'run.replay'), script);
   return execFileSync(replayProgram, ['run.replay'], {cwd: dir, encoding: 'utf8'});
+}
+
+// korvel-replay's film of `script`, run in `dir`: the bytes of its GIF.
+export function replayFilm(dir, script) {
+  writeFileSync(join(dir, 'film.replay'), script);
+  execFileSync(replayProgram, ['--gif', 'film.gif', 'film.replay'], {cwd: dir, stdio: 'ignore'});
+  return readFileSync(join(dir, 'film.gif'));
 }
 
 // What korvel-replay says of `script`, a bad one, saved in `dir` as `name`: its message

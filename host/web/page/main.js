@@ -2,6 +2,7 @@
 // program korvelPage, which host/web/page.cpp calls into, and then starts the program's
 // script. The page calls the program's korvel_* functions with the numbers of contract.js,
 // which the build writes from host/web/page_contract.h.
+import {films, followFilms} from './films.js';
 import {followInput} from './input.js';
 import {fit, followLayout, paint, requestPaint, toggle} from './layout.js';
 import {keepOffline} from './offline.js';
@@ -56,6 +57,7 @@ globalThis.korvelPage = {
   readout: readoutChanged,
   colourList: showColourList,
   ...recordings,
+  ...films,
   ended,
 };
 
@@ -67,6 +69,7 @@ fullScreen.hidden = !document.fullscreenEnabled;
 document.addEventListener('fullscreenchange', () => fullScreen.setAttribute('aria-pressed', String(Boolean(document.fullscreenElement))));
 document.getElementById('again').addEventListener('click', () => location.reload());
 followRecordings();
+followFilms();
 followLayout();
 canvas.focus({preventScroll: true, focusVisible: false});
 followInput();
