@@ -13,6 +13,7 @@
 #include "app/korvel.h"
 #include "host/headless/gif_movie.h"
 #include "host/headless/headless_host.h"
+#include "host/replay/gif_file.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ void RunScript(benchmark::State& state, const char* script, bool filmed) {
     host::ScriptReader reader(std::string_view(script), "bench");
     std::ostringstream log;
     host::HeadlessHost headless(reader, log, [](const pc::Video&, const std::string&) {});
+    std::optional<host::GifFile> file;
     std::optional<host::GifMovie> movie;
-    if (filmed) headless.Film(&movie.emplace(film, 1));
+    if (filmed) headless.Film(&movie.emplace(file.emplace(film), 1));
     const pc::RunResult result = headless.Run({}, app::KorvelMain);
     if (host::LastLogLine(result) != "running") {
       state.SkipWithError(("the run did not last as long as its script: " + host::LastLogLine(result)).c_str());
