@@ -47,8 +47,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_STRIP_FILES ON)
 # The shared libraries' packages (SDL2, libpng, zlib, wayland-client) become the package's
-# dependencies. On Wayland the Vulkan loader, which SDL loads by name, spares korvel's window
-# SDL's OpenGL (window_open.cpp).
+# dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libvulkan1)
 include(CPack)

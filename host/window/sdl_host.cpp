@@ -43,7 +43,9 @@ void SdlHost::Open(const WindowSettings& settings) {
   const bool mayShare = ChooseSurfaceBacking();
   picture_ = WindowPicture(settings.wholeMultiples);
   const Rect place = WindowPlacement::Opening(settings);
-  window_ = CreateHiddenWindow(kTitle, place, mayShare);
+  SDL_ClearError();
+  window_ = SDL_CreateWindow(kTitle, place.x, place.y, place.width, place.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_) throw std::runtime_error(WindowFailure("the video driver made no window"));
   placement_.Opened(window_, place);
   title_.Show(window_);

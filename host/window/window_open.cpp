@@ -1,7 +1,6 @@
 #include "host/window/window_open.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -11,20 +10,6 @@
 #include "host/window/wayland_presenter.h"
 
 namespace host {
-
-// SDL's Wayland driver readies OpenGL for every window not meant for Vulkan: Mesa's EGL, with
-// its threads and a hundred megabytes. Frames through korvel's own buffers need neither, so
-// there the window is made as Vulkan's where the Vulkan loader is installed (no Vulkan surface
-// is ever made), and as any window where it is not.
-SDL_Window* CreateHiddenWindow(const char* title, const Rect& place, bool mayShare) {
-  constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (mayShare && std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0)
-    if (SDL_Window* window =
-            SDL_CreateWindow(title, place.x, place.y, place.width, place.height, kFlags | SDL_WINDOW_VULKAN))
-      return window;
-  SDL_ClearError();
-  return SDL_CreateWindow(title, place.x, place.y, place.width, place.height, kFlags);
-}
 
 std::unique_ptr<Presenter> OpenPresenter(SDL_Window* window, bool mayShare) {
   if (std::unique_ptr<SharedImage> shared = mayShare ? SharedImage::Open(window) : nullptr)

@@ -5,14 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "host/geometry.h"
 #include "host/window/presenter.h"
 
 namespace host {
-
-// A window at `place`, hidden until shown; null, with SDL's error set, where none can be made.
-// Where `mayShare` its frames need no renderer of SDL's.
-SDL_Window* CreateHiddenWindow(const char* title, const Rect& place, bool mayShare);
 
 // The presenter of `window`'s frames: where `mayShare`, korvel's image shared with the X
 // server or its buffers shared with a Wayland compositor, where the window system has them to

@@ -1218,6 +1218,7 @@ on_wayland=(env -u DISPLAY XDG_RUNTIME_DIR="$out/runtime" WAYLAND_DISPLAY=korvel
 scenario_wayland_no_seat() {
   local status=0
   start_weston wayland-no-seat --backend=headless-backend.so
+  rm -rf "$XDG_CONFIG_HOME"  # without what an earlier run left
   "${on_wayland[@]}" "$korvel" >"$out/wayland-no-seat.log" 2>&1 || status=$?
   [ "$status" = 2 ] && [ "$(cat "$out/wayland-no-seat.log")" = "korvel: no display to open a window on: the Wayland display korvel-test has no input seat (a compositor without keyboard or mouse); use korvel-replay to run KORVEL without a display" ] ||
     fail "wayland-no-seat: korvel ended with status $status and said: $(cat "$out/wayland-no-seat.log")"
