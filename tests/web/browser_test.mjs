@@ -20,11 +20,12 @@ import {holds, waitUntil} from './wait.mjs';
 // The test's scenarios, each a top-level test with a short name that tests/web/run.sh runs it
 // by: with KORVEL_WEB_LIST set, the names and titles are printed and nothing runs; with
 // KORVEL_WEB_SCENARIOS (names, comma-separated), those alone run.
-// An empty list, as run.sh passes when no scenario is named, runs them all.
+// An empty list, as run.sh passes when no scenario is named, runs them all but those that run
+// only when named.
 const kChosen = process.env.KORVEL_WEB_SCENARIOS ? process.env.KORVEL_WEB_SCENARIOS.split(',') : null;
-function scenario(name, title, body) {
-  if (process.env.KORVEL_WEB_LIST) console.log(`${name.padEnd(16)} ${title}`);
-  else if (!kChosen || kChosen.includes(name)) test(title, body);
+function scenario(name, title, body, {onlyWhenNamed = false} = {}) {
+  if (process.env.KORVEL_WEB_LIST) console.log(`${name.padEnd(16)} ${title}${onlyWhenNamed ? ' (when named)' : ''}`);
+  else if (kChosen ? kChosen.includes(name) : !onlyWhenNamed) test(title, body);
 }
 
 // Yellow, Violet, Red, Gold: 4.7 K at 5%. A cursor row picks the middle of an entry's swatch
@@ -284,14 +285,14 @@ scenario('desktop', 'the web page runs KORVEL as korvel-replay does', async (t) 
   await t.test('Tab walks from the picture through the buttons and back, with a focus ring', async () => {
     await page.locator('#screen').focus();
     const walked = [];
-    for (let i = 0; i < 6 && walked.at(-1) !== 'picture'; ++i) {
+    for (let i = 0; i < 9 && walked.at(-1) !== 'picture'; ++i) {
       await page.keyboard.press('Tab');
       walked.push(await page.evaluate(() => {
         const focus = document.activeElement;
         return focus.id === 'screen' ? 'picture' : focus.tagName === 'BUTTON' ? focus.textContent : focus.tagName;
       }));
     }
-    assert.deepEqual(walked.filter((name) => name !== 'BODY'), ['Buttons', 'Readout', 'Open recording', 'picture']);
+    assert.deepEqual(walked.filter((name) => name !== 'BODY'), ['Buttons', 'Readout', 'Open recording', 'Save recording', 'Save picture', 'Save film', 'picture']);
     const ring = await page.evaluate(() => {
       const canvas = document.getElementById('screen');
       return canvas.matches(':focus-visible') && getComputedStyle(canvas).outlineStyle;
@@ -644,6 +645,9 @@ scenario('keyboard', 'at 1920 x 1080, a reading in six keys and the end by the k
 // own (tests/web/screen_reader_session.sh): through a reading by keys, the farewell and the end
 // it says each announcement once, in the screen's order, the signs as words, and the end. The
 // page's own order proves nothing of it: lines written one by one were said out of order.
+// It runs when named alone: on a loaded machine Orca at times stops in the middle of taking an
+// announcement from Chromium, its debug output ending in that event's description, and says
+// nothing more within a minute (a third of the runs beside three busy loops on two cores).
 const kOrcaHears = [
   'A resistor colour code reader for VGA. KORVEL v1.5. Press any key to continue',
   'A mouse with 2 buttons was detected.',
@@ -662,17 +666,19 @@ const kOrcaHears = [
 scenario('screen-reader', 'Orca says a reading by keys in the screen\'s order, the units as words, and the end', async (t) => {
   const server = await withServer(t);
   const dir = mkdtempSync(join(tmpdir(), 'korvel-orca-'));
-  t.after(() => rmSync(dir, {recursive: true, force: true}));
+  let heard = false;  // a failed run leaves Orca's debug output to be read
+  t.after(() => heard && rmSync(dir, {recursive: true, force: true}));
   const session = spawn('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', 'dbus-run-session', '--', 'bash',
                                      join(repo, 'tests/web/screen_reader_session.sh'), server.url, dir], {stdio: 'inherit'});
   const status = await new Promise((done) => session.on('exit', done));
-  assert.equal(status, 0, 'the screen reader\'s session ran to its end');
+  assert.equal(status, 0, `the screen reader's session ran to its end (Orca's debug output: ${dir}/orca.debug)`);
   const heardLines = spokenByOrca(join(dir, 'orca.debug'));
   const at = kOrcaHears.map((utterance) => heardLines.indexOf(utterance));
   assert.ok(at.every((i, k) => i >= 0 && (k === 0 || i > at[k - 1])),
             `each in turn: ${JSON.stringify(kOrcaHears.filter((_, k) => at[k] < 0))} unheard, all: ${JSON.stringify(heardLines)}`);
   for (const utterance of kOrcaHears) assert.equal(heardLines.filter((u) => u === utterance).length, 1, `once: ${utterance}`);
-});
+  heard = true;
+}, {onlyWhenNamed: true});
 
 // A recording played in the page: the README's reading, its last screen as korvel-replay's
 // last shot shows it (but for the cursor, which shots leave out, over the last pick); a bad

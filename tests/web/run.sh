@@ -2,9 +2,10 @@
 # The web page in a real browser: builds the page (tools/build-web.sh) and korvel-replay,
 # installs playwright-core as package-lock.json pins it (npm ci; nothing to fetch when it is
 # already there), and runs the browser test in Debian's headless Chromium.
-#   tests/web/run.sh [--keep-going] [SCENARIO...]   the browser test: every scenario, or those
-#                               named; each runs whether the ones before it passed or not (as
-#                               --keep-going, the default, says), and node names the failed ones
+#   tests/web/run.sh [--keep-going] [SCENARIO...]   the browser test: every scenario (but the
+#                               screen reader's, which runs when named), or those named; each runs
+#                               whether the ones before it passed or not (as --keep-going, the
+#                               default, says), and node names the failed ones
 #   tests/web/run.sh --list     the scenarios, by name
 #   tests/web/run.sh measure [REFERENCE]   the page's figures: sizes, load times, CPU while it
 #                               waits; beside those of REFERENCE, a site folder of another build
@@ -15,7 +16,7 @@
 # Needs Debian's emscripten, librsvg2-bin, chromium, nodejs and npm, besides the packages of the build;
 # the screen-reader scenario xvfb, xauth, orca, speech-dispatcher, at-spi2-core and dbus.
 set -euo pipefail
-usage() { sed -n '2,16p' "$0"; exit 2; }
+usage() { sed -n '2,17p' "$0"; exit 2; }
 script=browser_test.mjs listing="" scenarios=()
 case "${1:-}" in
   measure) script=measure.mjs; shift; [ $# -eq 0 ] || set -- "$(realpath "$1")" ;;

@@ -32,7 +32,7 @@ try {
     await page.waitForFunction((words) => document.getElementById('announcer').textContent.startsWith(words), start,
                                {timeout: 20000});
     const words = start.replace(/\s+/g, ' ');  // as Orca speaks it
-    if (!(await waitUntil(() => spokenByOrca(debugFile).some((utterance) => utterance.startsWith(words)), 20000)))
+    if (!(await waitUntil(() => spokenByOrca(debugFile).some((utterance) => utterance.startsWith(words)), 60000)))
       throw new Error(`Orca did not speak "${words}"`);
   }
 } finally {
