@@ -18,9 +18,9 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # The packages `./dev run` needs, every one installed.
-build_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxcb-shm0-dev libpng-dev libgif-dev zlib1g-dev libgtest-dev libbenchmark-dev console-data librsvg2-bin)
+build_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxcb-shm0-dev libwayland-dev libpng-dev libgif-dev zlib1g-dev libgtest-dev libbenchmark-dev console-data librsvg2-bin)
 # And those that `./dev test` needs besides, but for Node.js's.
-test_packages=(git clang-format clang-tidy shellcheck xvfb xauth xdotool imagemagick x11-utils openbox emscripten chromium ninja-build man-db
+test_packages=(git clang-format clang-tidy shellcheck xvfb xauth xdotool imagemagick x11-utils openbox weston emscripten chromium ninja-build man-db
                orca speech-dispatcher at-spi2-core dbus)
 
 stub() {  # stub NAME BODY: a stand-in command in the case's bin/
@@ -291,21 +291,24 @@ for window in 0 1; do
   run_dev -- test
   check "apt-get calls" "" "$(cat "$case_dir/state/apt.log")"
   outcome=$([ "$window" = 0 ] && echo passed || echo failed)
-  check "headings, each before its phase's output" "=== ./dev test 1/6: unit and replay tests ===
+  check "headings, each before its phase's output" "=== ./dev test 1/7: unit and replay tests ===
 === unit and replay tests: passed in 0s ===
-=== ./dev test 2/6: the style checks (format, clang-tidy on every file, shellcheck, ESLint from the npm registry) ===
+=== ./dev test 2/7: the style checks (format, clang-tidy on every file, shellcheck, ESLint from the npm registry) ===
 style checks ran: . build/default --all
 === the style checks: passed in 0s ===
-=== ./dev test 3/6: under the sanitizers ===
+=== ./dev test 3/7: under the sanitizers ===
 === under the sanitizers: passed in 0s ===
-=== ./dev test 4/6: the window under Xvfb ===
+=== ./dev test 4/7: the window under Xvfb ===
 window test ran
 === the window under Xvfb: $outcome in 0s ===
-=== ./dev test 5/6: the window, sanitized ===
+=== ./dev test 5/7: the window, sanitized ===
 window test ran
 === the window, sanitized: $outcome in 0s ===
-=== ./dev test 6/6: the page in Chromium ===
-web test ran" "$(grep -E '^===|ran(: .*)?$' "$case_dir/state/out" | sed -E 's/ in [0-9]+s ===$/ in 0s ===/' | head -n 15)"
+=== ./dev test 6/7: the window under weston (Wayland: weston's X11 back end on Xvfb, and headless) ===
+window test ran
+=== the window under weston: $outcome in 0s ===
+=== ./dev test 7/7: the page in Chromium ===
+web test ran" "$(grep -E '^===|ran(: .*)?$' "$case_dir/state/out" | sed -E 's/ in [0-9]+s ===$/ in 0s ===/' | head -n 18)"
   check "what was built and tested" "cmake --preset default
 cmake --build --preset default -j $(nproc)
 ctest --preset default -j $(nproc)
@@ -321,7 +324,7 @@ cmake --build --preset asan -j $(nproc) --target korvel korvel-replay korvel-win
     last="./dev test: every phase passed"
   else
     check "exit status" 1 "$status"
-    last="./dev test: failed: the window under Xvfb, the window, sanitized"
+    last="./dev test: failed: the window under Xvfb, the window, sanitized, the window under weston"
   fi
   check "summary" "./dev test: summary
   unit and replay tests      passed        T
@@ -329,6 +332,7 @@ cmake --build --preset asan -j $(nproc) --target korvel korvel-replay korvel-win
   under the sanitizers       passed        T
   the window under Xvfb      $outcome        T
   the window, sanitized      $outcome        T
+  the window under weston    $outcome        T
   the page in Chromium       passed        T
   total                                    T
 $last" "$(summary)"
