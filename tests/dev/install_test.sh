@@ -307,7 +307,7 @@ window test ran
 === ./dev test 6/7: the window under weston (Wayland: weston's X11 back end on Xvfb, and headless) ===
 window test ran
 === the window under weston: $outcome in 0s ===
-=== ./dev test 7/7: the page in Chromium ===
+=== ./dev test 7/7: the page in Chromium (Playwright from the npm registry, on Debian's Chromium) ===
 web test ran" "$(grep -E '^===|ran(: .*)?$' "$case_dir/state/out" | sed -E 's/ in [0-9]+s ===$/ in 0s ===/' | head -n 18)"
   check "what was built and tested" "cmake --preset default
 cmake --build --preset default -j $(nproc)
@@ -347,7 +347,7 @@ stub node 'exit 0'
 stub npm 'exit 0'
 run_dev -- test page unit
 check "exit status" 0 "$status"
-check "headings" "=== ./dev test 1/2: the page in Chromium ===
+check "headings" "=== ./dev test 1/2: the page in Chromium (Playwright from the npm registry, on Debian's Chromium) ===
 === ./dev test 2/2: unit and replay tests ===" "$(grep -E '^=== \./dev test' "$case_dir/state/out")"
 check "what was built and tested" "cmake --preset default
 cmake --build --preset default -j $(nproc)
