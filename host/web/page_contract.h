@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/workbench_layout.h"
+#include "host/geometry.h"
 #include "host/screen_reading.h"
 
 namespace host::contract {
@@ -52,12 +53,16 @@ inline constexpr Constant kPlayControlConstants[] = {
 inline constexpr Constant kOpenStateConstants[] = {
     {"checking", int(OpenState::Checking)}, {"opened", int(OpenState::Opened)}, {"refused", int(OpenState::Refused)}};
 inline constexpr Constant kRecordingLimitConstants[] = {{"maxBytes", kMaxRecordingBytes}};
+// The picture's shape, which the page gives the canvas before the program runs, so that
+// the page's layout stands from its first paint.
+inline constexpr Constant kPictureConstants[] = {{"width", kPictureSize.width}, {"height", kPictureSize.height}};
 inline constexpr Constant kColourEntryConstants[] = {{"first", kFirstColourEntry}, {"last", kLastColourEntry}};
 
 inline constexpr ConstantGroup kGroups[] = {
     {"kScreens", kScreenConstants},           {"kModifiers", kModifierConstants},
     {"kPlayControls", kPlayControlConstants}, {"kColourEntries", kColourEntryConstants},
     {"kOpenStates", kOpenStateConstants},     {"kRecordingLimits", kRecordingLimitConstants},
+    {"kPicture", kPictureConstants},
 };
 
 }  // namespace host::contract

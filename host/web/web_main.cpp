@@ -3,7 +3,6 @@
 // they pass are those of page_contract.h, which the page reads from contract.mjs.
 #include <emscripten.h>
 
-#include "host/geometry.h"
 #include "host/web/film_worker.h"
 #include "host/web/page.h"
 #include "host/web/page_program.h"
@@ -44,10 +43,6 @@ EMSCRIPTEN_KEEPALIVE void korvel_pick(int entry) { Program().Pick(entry); }
 
 // The canvas has `width` x `height` pixels now.
 EMSCRIPTEN_KEEPALIVE void korvel_resize(int width, int height) { Host().Resize(width, height); }
-
-// The shape of the picture, which every mode fills.
-EMSCRIPTEN_KEEPALIVE int korvel_picture_width() { return host::kPictureSize.width; }
-EMSCRIPTEN_KEEPALIVE int korvel_picture_height() { return host::kPictureSize.height; }
 
 // Which screen the program shows (kScreens): the page's taps and buttons follow it.
 EMSCRIPTEN_KEEPALIVE int korvel_screen() { return Program().ShownScreen(); }

@@ -1,5 +1,6 @@
 // The canvas and its size, painting it in animation frames, full screen, and the page's
 // toggles (the buttons, the readout).
+import {kPicture} from './contract.js';
 import {run} from './state.js';
 
 const canvas = document.getElementById('screen');
@@ -9,10 +10,10 @@ let paintWanted = false;  // an animation frame is asked for
 
 // The picture takes the largest area of the picture's shape that fits, in whole device
 // pixels; the canvas then gets one pixel for each device pixel it covers (fitBackingStore).
+// It has that size before the program runs: nothing on the page moves when the program starts.
 export function fit() {
-  if (!run.ready) return;
   const ratio = devicePixelRatio;
-  const shape = [Module._korvel_picture_width(), Module._korvel_picture_height()];
+  const shape = [kPicture.width, kPicture.height];
   const room = display.getBoundingClientRect();
   const width = Math.floor(Math.min(room.width * ratio, (room.height * ratio * shape[0]) / shape[1]));
   const height = Math.min(Math.floor(room.height * ratio), Math.round((width * shape[1]) / shape[0]));
@@ -36,7 +37,12 @@ function fitBackingStore(entry) {
     canvas.width = width;
     canvas.height = height;
   }
-  Module._korvel_resize(width, height);
+  if (run.ready) Module._korvel_resize(width, height);
+}
+
+// The program has started: it paints the canvas at the size it has.
+export function startPainting() {
+  Module._korvel_resize(canvas.width, canvas.height);
 }
 
 // A new device pixel ratio (the page zoomed, the window moved to another screen) asks for a
@@ -49,8 +55,9 @@ function followPixelRatio() {
 }
 
 export function followLayout() {
+  fit();  // before the canvas is first observed, so that it is observed at its size
   new ResizeObserver(fit).observe(display);
-  new ResizeObserver((entries) => run.ready && fitBackingStore(entries[0])).observe(canvas, {box: 'device-pixel-content-box'});
+  new ResizeObserver((entries) => fitBackingStore(entries[0])).observe(canvas, {box: 'device-pixel-content-box'});
   followPixelRatio();
 }
 

@@ -4,7 +4,7 @@
 // which the build writes from host/web/page_contract.h.
 import {films, followFilms} from './films.js';
 import {followInput} from './input.js';
-import {fit, followLayout, paint, requestPaint, toggle} from './layout.js';
+import {followLayout, paint, requestPaint, startPainting, toggle} from './layout.js';
 import {keepOffline} from './offline.js';
 import {readoutChanged, readoutEnded, showColourList} from './readout.js';
 import {followRecordings, recordings} from './recordings.js';
@@ -83,7 +83,7 @@ globalThis.Module = {
   onAbort: () => run.ready || !problem.hidden || globalThis.korvelShowProblem('KORVEL could not start its program (korvel.wasm).'),
   onRuntimeInitialized: () => {
     run.ready = run.running = true;
-    fit();
+    startPainting();
   },
 };
 const program = document.createElement('script');
