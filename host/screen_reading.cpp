@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <optional>
 
 #include "app/message_line.h"
@@ -47,11 +48,6 @@ std::string CssColour(const pc::Levels& level) {
   }
   return text;
 }
-
-struct CellReading {
-  std::optional<uint8_t> character;
-  int colour = -1;  // of its dots; -1 without any
-};
 
 // The dots of each colour in a cell, one bit a pixel from the top left; at most two colours.
 struct CellDots {
@@ -127,9 +123,13 @@ void AppendCharacter(std::string& text, uint8_t code) {
   }
 }
 
+// Reads the cell at text row `row`, column `column` (from 1): from video memory, or as a
+// Readout last read it.
+using CellReader = std::function<CellReading(int row, int column)>;
+
 // Adds to `words` the runs of readable cells of `row`, from column `first` on, that hold a
 // letter or a digit, blanks trimmed, each ended by a line feed.
-void AddRowWords(const pc::Video& video, int row, std::string& words, int first = 1) {
+void AddRowWords(const pc::Video& video, const CellReader& read, int row, std::string& words, int first = 1) {
   std::string run;
   bool word = false;
   const auto endRun = [&] {
@@ -138,7 +138,7 @@ void AddRowWords(const pc::Video& video, int row, std::string& words, int first 
     word = false;
   };
   for (int column = first; column <= video.width() / kCell; ++column) {
-    const CellReading cell = ReadCell(video, row, column);
+    const CellReading cell = read(row, column);
     if (!cell.character) {
       endRun();
     } else if (!run.empty() || *cell.character != ' ') {
@@ -155,6 +155,29 @@ int FirstRowBelowShow(const pc::Video& video) {
   int bottom = 0;
   while (bottom + 1 < video.height() && video.Get(0, bottom + 1) != 0) ++bottom;
   return bottom / kCell + 2;
+}
+
+// ReadoutWords, its cells read by `read`.
+std::string WordsOf(const pc::Video& video, Screen screen, const CellReader& read) {
+  std::string words;
+  const int rows = video.height() / kCell;
+  switch (screen) {
+    case Screen::None:
+      break;
+    case Screen::Workbench:
+      for (int row = app::kFirstBandRow; row <= app::kToleranceRow; ++row)
+        AddRowWords(video, read, row, words, app::kLongestLabelColumn);
+      AddRowWords(video, read, app::kPromptRow, words);
+      break;
+    case Screen::Farewell:
+      for (int row = FirstRowBelowShow(video); row < app::kMessageRow; ++row) AddRowWords(video, read, row, words);
+      break;
+    case Screen::Title:
+    case Screen::StartUp:
+      for (int row = 1; row <= rows; ++row) AddRowWords(video, read, row, words);
+      break;
+  }
+  return words;
 }
 
 }  // namespace
@@ -186,25 +209,7 @@ Screen ShownScreen(const pc::Video& video) {
 }
 
 std::string ReadoutWords(const pc::Video& video, Screen screen) {
-  std::string words;
-  const int rows = video.height() / kCell;
-  switch (screen) {
-    case Screen::None:
-      break;
-    case Screen::Workbench:
-      for (int row = app::kFirstBandRow; row <= app::kToleranceRow; ++row)
-        AddRowWords(video, row, words, app::kLongestLabelColumn);
-      AddRowWords(video, app::kPromptRow, words);
-      break;
-    case Screen::Farewell:
-      for (int row = FirstRowBelowShow(video); row < app::kMessageRow; ++row) AddRowWords(video, row, words);
-      break;
-    case Screen::Title:
-    case Screen::StartUp:
-      for (int row = 1; row <= rows; ++row) AddRowWords(video, row, words);
-      break;
-  }
-  return words;
+  return WordsOf(video, screen, [&](int row, int column) { return ReadCell(video, row, column); });
 }
 
 std::vector<ColourEntry> ReadColourList(const pc::Video& video) {
@@ -220,8 +225,43 @@ std::vector<ColourEntry> ReadColourList(const pc::Video& video) {
   return entries;
 }
 
-// The colour list is read when a workbench appears; a later one shows the same list.
 Readout::Changes Readout::Update(const pc::Video& video) {
+  cells_.clear();
+  return UpdateChanged(video);
+}
+
+void Readout::Changed(std::span<const Rect> areas) {
+  if (cellColumns_ == 0) return;
+  const int rows = int(cells_.size()) / cellColumns_;
+  for (const Rect& area : areas) {
+    if (area.empty()) continue;
+    const int top = std::max(area.y / kCell, 0), bottom = std::min((area.y + area.height - 1) / kCell, rows - 1);
+    const int left = std::max(area.x / kCell, 0), right = std::min((area.x + area.width - 1) / kCell, cellColumns_ - 1);
+    for (int row = top; row <= bottom; ++row) {
+      const auto start = cells_.begin() + ptrdiff_t(row) * cellColumns_;
+      std::fill(start + left, start + right + 1, std::nullopt);
+    }
+  }
+}
+
+const CellReading& Readout::Cell(const pc::Video& video, int row, int column) {
+  static const CellReading kOutside;
+  const int rows = cellColumns_ == 0 ? 0 : int(cells_.size()) / cellColumns_;
+  if (row < 1 || column < 1 || row > rows || column > cellColumns_) return kOutside;
+  std::optional<CellReading>& cell = cells_[size_t(row - 1) * size_t(cellColumns_) + size_t(column - 1)];
+  if (!cell) cell = ReadCell(video, row, column);
+  return *cell;
+}
+
+// The colour list is read when a workbench appears; a later one shows the same list.
+Readout::Changes Readout::UpdateChanged(const pc::Video& video) {
+  const int columns = video.width() / kCell;
+  const size_t cells = size_t(columns) * size_t(video.height() / kCell);
+  if (video.mode() != cellsMode_ || columns != cellColumns_ || cells_.size() != cells) {
+    cellsMode_ = video.mode();
+    cellColumns_ = columns;
+    cells_.assign(cells, std::nullopt);
+  }
   const Screen shown = ShownScreen(video);
   Changes changes;
   if (shown == Screen::Workbench && screen_ != Screen::Workbench) {
@@ -230,7 +270,7 @@ Readout::Changes Readout::Update(const pc::Video& video) {
     changes.colours = colours != colours_;
     colours_ = std::move(colours);
   }
-  std::string words = ReadoutWords(video, shown);
+  std::string words = WordsOf(video, shown, [&](int row, int column) { return Cell(video, row, column); });
   changes.words = shown != screen_ || words != words_;
   screen_ = shown;
   words_ = std::move(words);

@@ -3,10 +3,13 @@
 // each 8x8 cell matched against the PC's font, which screen that makes, the lines every host's
 // readout gives, and the workbench's colour list.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/geometry.h"
 #include "pc/video.h"
 
 namespace host {
@@ -38,6 +41,12 @@ struct ColourEntry {
 };
 std::vector<ColourEntry> ReadColourList(const pc::Video& video);
 
+// One 8x8 cell as read: the character it shows, if any, and the colour of its dots.
+struct CellReading {
+  std::optional<uint8_t> character;
+  int colour = -1;  // of its dots; -1 without any
+};
+
 // What a host's readout (and the page's colour buttons) show, kept from one reading of the
 // screen to the next, so that the host hears of what changed alone.
 class Readout {
@@ -46,7 +55,14 @@ class Readout {
     bool words = false;    // the screen, or its words
     bool colours = false;  // the colour list, newly read on a workbench
   };
+  // Reads the whole screen afresh.
   Changes Update(const pc::Video& video);
+  // Video memory changed within `areas` (the mode's pixels) since the last reading: their
+  // cells are read again at the next UpdateChanged.
+  void Changed(std::span<const Rect> areas);
+  // As Update, reading again only the cells that changed (all of them after a new mode) and
+  // taking the others as last read: a glyph search per cell costs more than a frame's change.
+  Changes UpdateChanged(const pc::Video& video);
 
   Screen screen() const { return screen_; }
   // The words, each line ended by a line feed.
@@ -55,8 +71,15 @@ class Readout {
   const std::string& colours() const { return colours_; }
 
  private:
+  // The cell at text row `row`, column `column` (from 1), as last read.
+  const CellReading& Cell(const pc::Video& video, int row, int column);
+
   Screen screen_ = Screen::None;
   std::string words_, colours_;
+  // The cells of the screen last read, row by row; empty where not read since they changed.
+  std::vector<std::optional<CellReading>> cells_;
+  pc::VideoMode cellsMode_ = pc::VideoMode::Text80x25;
+  int cellColumns_ = 0;
 };
 
 // Where the cursor goes to pick colour list entry `entry` (from 1): the middle of its swatch

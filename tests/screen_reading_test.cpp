@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,58 @@ TEST_F(ScreenReading, TellsThePageOfChangesAlone) {
   EXPECT_EQ(readout.screen(), Screen::Workbench);
   EXPECT_TRUE(readout.words().starts_with("1st Significant Color =\n2nd Significant Color =\n"));
   EXPECT_TRUE(readout.colours().starts_with("Black\t#000000\nBrown\t#aa5500\n"));
+}
+
+// The smallest rectangle holding every pixel that differs between two screens of one mode.
+host::Rect Difference(const pc::Video& a, const pc::Video& b) {
+  int left = a.width(), top = a.height(), right = -1, bottom = -1;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.Get(x, y) != b.Get(x, y)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// A readout kept from frame to frame reads again the cells of the areas it is told changed,
+// and takes the rest as it read them: told nothing, it keeps the words it had.
+TEST_F(ScreenReading, ReadsAgainTheCellsOfTheChangedAreasAlone) {
+  const pc::Video before = Shot("workbench"), after = Shot("reading");
+  const host::Rect changed = Difference(before, after);
+  const std::string wordsBefore = host::ReadoutWords(before, Screen::Workbench);
+  const std::string wordsAfter = host::ReadoutWords(after, Screen::Workbench);
+  ASSERT_NE(wordsBefore, wordsAfter);
+  // The area's cells told by a line one pixel thick through the middle of each row or column
+  // of them: a cell changed in part is read again whole.
+  constexpr int kCell = 8, kMiddle = 3;
+  std::vector<host::Rect> rows, columns;
+  for (int y = changed.y / kCell * kCell + kMiddle; y < changed.y + changed.height; y += kCell)
+    rows.push_back({changed.x, y, changed.width, 1});
+  for (int x = changed.x / kCell * kCell + kMiddle; x < changed.x + changed.width; x += kCell)
+    columns.push_back({x, changed.y, 1, changed.height});
+  struct Case {
+    const char* what;
+    std::vector<host::Rect> areas;
+    const std::string& words;
+  };
+  const Case cases[] = {
+      {"the area that changed", {changed}, wordsAfter},
+      {"a line through each row of its cells", rows, wordsAfter},
+      {"a line through each column of its cells", columns, wordsAfter},
+      {"no area", {}, wordsBefore},
+  };
+  for (const Case& c : cases) {
+    host::Readout readout;
+    readout.UpdateChanged(before);
+    readout.Changed(c.areas);
+    EXPECT_EQ(readout.UpdateChanged(after).words, c.words != wordsBefore) << c.what;
+    EXPECT_EQ(readout.words(), c.words) << c.what;
+  }
+  host::Readout readout;  // Update reads the whole screen, whatever it was told
+  readout.UpdateChanged(before);
+  readout.Update(after);
+  EXPECT_EQ(readout.words(), wordsAfter);
 }
 
 }  // namespace

@@ -187,11 +187,12 @@ void WebHost::PaintFrame() {
     words = words || !WithinMessageLine(r.y, r.y + r.height - 1);
   }
   PaintAreas();
+  readout_.Changed(changed);
   if (words) UpdateReadout(pc->video);
 }
 
 void WebHost::UpdateReadout(const pc::Video& video) {
-  const Readout::Changes changes = readout_.Update(video);
+  const Readout::Changes changes = readout_.UpdateChanged(video);
   if (changes.colours) page::ShowColourList(readout_.colours());
   if (changes.words) page::ShowReadout(readout_.screen(), readout_.words());
 }
