@@ -30,22 +30,37 @@ std::optional<int> ColourEntryOfKey(char32_t character) {
   }
 }
 
-void SwatchPicks::Clear() {
+bool SwatchPicks::TypeBehind(const pc::KeyEvent& typed) {
+  if (asked_.empty()) return false;
+  asked_.emplace_back(typed);
+  return true;
+}
+
+std::vector<pc::KeyEvent> SwatchPicks::Clear() {
+  std::vector<pc::KeyEvent> typed;
+  for (const auto& asked : asked_)
+    if (const auto* key = std::get_if<pc::KeyEvent>(&asked)) typed.push_back(*key);
   asked_.clear();
   moved_ = false;
   awaitedReads_.reset();
+  return typed;
 }
 
 SwatchPicks::Step SwatchPicks::Next(uint64_t positionReads) {
   if (asked_.empty() || (awaitedReads_ && *awaitedReads_ == positionReads)) return {};
+  if (const auto* key = std::get_if<pc::KeyEvent>(&asked_.front())) {
+    const Step step{.move = std::nullopt, .click = false, .typed = *key};
+    asked_.pop_front();
+    return step;
+  }
   awaitedReads_ = positionReads;
   if (!moved_) {
     moved_ = true;
-    return {.move = SwatchPickPoint(asked_.front()), .click = false};
+    return {.move = SwatchPickPoint(std::get<int>(asked_.front())), .click = false, .typed = std::nullopt};
   }
   asked_.pop_front();
   moved_ = false;
-  return {.move = std::nullopt, .click = true};
+  return {.move = std::nullopt, .click = true, .typed = std::nullopt};
 }
 
 }  // namespace host

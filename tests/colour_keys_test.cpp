@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,8 +36,11 @@ TEST(ColourKeys, EachKeyPicksItsEntry) {
 
 std::string Describe(const host::SwatchPicks::Step& step) {
   if (step.move) return "move " + std::to_string(step.move->x) + "," + std::to_string(step.move->y);
+  if (step.typed) return std::string("type ") + char(step.typed->character);
   return step.click ? "click" : "";
 }
+
+constexpr pc::KeyEvent kQ{.character = 'q', .scan = 0x10};
 
 // Two picks, Yellow (entry 5) and Violet (entry 8): each move waits for a read of the place
 // before it, each click for a read of the moved place; nothing is due while the program has
@@ -56,8 +60,25 @@ TEST(ColourKeys, ClearedPicksGiveNoStep) {
   host::SwatchPicks picks;
   picks.Ask(1);
   ASSERT_TRUE(picks.Next(0).move);
-  picks.Clear();
+  EXPECT_TRUE(picks.Clear().empty());
   EXPECT_EQ(Describe(picks.Next(1)), "");
+}
+
+// "4q" typed quickly: Q reaches the program only once it has read the place after the
+// click, not before the click as if it had been typed first; a key with no pick before it
+// is typed at once, and a key waiting when the picks are dropped is handed back.
+TEST(ColourKeys, KeysTypedBehindPicksKeepTheirTurn) {
+  host::SwatchPicks picks;
+  EXPECT_FALSE(picks.TypeBehind(kQ));
+  picks.Ask(5);
+  EXPECT_TRUE(picks.TypeBehind(kQ));
+  picks.Ask(8);
+  const std::pair<uint64_t, const char*> steps[] = {{0, "move 88,141"}, {1, "click"},       {1, ""},
+                                                    {2, "type q"},      {2, "move 88,189"}, {3, "click"}};
+  for (const auto& [reads, expected] : steps) EXPECT_EQ(Describe(picks.Next(reads)), expected) << reads << " reads";
+  picks.Ask(1);
+  EXPECT_TRUE(picks.TypeBehind(kQ));
+  EXPECT_EQ(picks.Clear(), std::vector<pc::KeyEvent>{kQ});
 }
 
 }  // namespace

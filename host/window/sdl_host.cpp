@@ -184,25 +184,35 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 }
 
 // On the workbench a colour key picks its colour as a click on its swatch would; any other
-// key, and every key on another screen, is typed.
+// key, and every key on another screen, is typed, behind the picks still to come.
 void SdlHost::TypeOrPick(const pc::KeyEvent& typed) {
   const std::optional<int> entry = ColourEntryOfKey(char32_t(typed.character));
   if (entry && machine() && ShownScreen(machine()->video) == Screen::Workbench)
     picks_.Ask(*entry);
-  else
+  else if (!picks_.TypeBehind(typed))
     Type(typed);
 }
 
 // The picks' steps reach the PC as the window's own moves and clicks would; picks left when
-// the workbench has gone are dropped.
+// the workbench has gone are dropped, and the keys typed behind them typed at once.
 void SdlHost::FeedPicks() {
   if (!machine()) return;
-  if (ShownScreen(machine()->video) != Screen::Workbench) return picks_.Clear();
-  const SwatchPicks::Step step = picks_.Next(machine()->mouse.positionReads());
-  if (step.move) MoveMouse(step.move->x, step.move->y);
-  if (step.click) {
-    SetButton(0, true);
-    SetButton(0, false);
+  if (ShownScreen(machine()->video) != Screen::Workbench) {
+    for (const pc::KeyEvent& typed : picks_.Clear()) Type(typed);
+    return;
+  }
+  while (true) {
+    const SwatchPicks::Step step = picks_.Next(machine()->mouse.positionReads());
+    if (step.typed) {
+      Type(*step.typed);
+      continue;
+    }
+    if (step.move) MoveMouse(step.move->x, step.move->y);
+    if (step.click) {
+      SetButton(0, true);
+      SetButton(0, false);
+    }
+    return;
   }
 }
 

@@ -100,7 +100,7 @@ class SdlHost : public LiveHost {
   double nextInputCheck_ = 0;  // while the program runs, input is looked at by then
   AudioBell bell_;
   SdlKeyboard keyboard_;
-  SwatchPicks picks_;  // the colour keys' picks still to reach the PC
+  SwatchPicks picks_;  // the colour keys' picks still to reach the PC, and keys typed behind them
 };
 
 }  // namespace host
