@@ -33,6 +33,23 @@ for module in "$build"/host/web/contract.js host/web/page/*.js; do
   NODE_PATH=/usr/share/nodejs node /usr/share/emscripten/tools/acorn-optimizer.js "$module" minifyWhitespace --exportES6 \
     >"$site/$(basename "$module")"
 done
+# The modules that main.js imports, at any depth, each preloaded from the page's head: the
+# browser fetches them all at once instead of a level of imports at a time, and the program
+# beside them (index.html's preloads), which main.js starts once they have run.
+page_modules() {
+  local pending=(main.js) seen=" " module
+  while [ ${#pending[@]} -gt 0 ]; do
+    module=${pending[0]}
+    pending=("${pending[@]:1}")
+    [[ $seen == *" $module "* ]] && continue
+    seen+="$module "
+    echo "$module"
+    [ -f "host/web/page/$module" ] || continue
+    mapfile -t -O "${#pending[@]}" pending < <(sed -n "s|^import .* from '\./\(.*\.js\)';$|\1|p" "host/web/page/$module")
+  done
+}
+preloads=$(page_modules | sed 's|.*|<link rel="modulepreload" href="&">|' | paste -sd' ')
+sed -i "s|<!-- The page's modules, preloaded by tools/build-web.sh -->|$preloads|" "$site"/index.html
 for size in 192 512; do
   rsvg-convert --width "$size" --height "$size" --output "$site/icon-$size.png" packaging/korvel.svg
 done
