@@ -26,6 +26,9 @@
 # (/proc/PID/io syscw); on the window's own surface every shown frame is one flush to the X
 # server, so they count frames shown. Needs xvfb, xdotool, x11-utils, dosbox and strace.
 #
+# MEASURE_WITHOUT_SHM=1 takes the MIT-SHM extension from the X server, as on a remote display,
+# so that no image is shared with it.
+#
 # MEASURE_AUDIO=DRIVER starts both programs with SDL_AUDIODRIVER=DRIVER: with dummy, whose
 # thread wakes for each buffer as a sound card's does, for a machine with sound.
 set -euo pipefail
@@ -58,7 +61,7 @@ trap cleanup EXIT
 # -noreset: the server stays as it is when its last client leaves, so a run started next finds it.
 start_display() {
   : >"$work/display"
-  Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp ${MEASURE_WITHOUT_SHM:+-extension MIT-SHM} 3>"$work/display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "measure-window: Xvfb did not start" >&2; exit 1; }
@@ -80,6 +83,7 @@ start_display 1920x1080
 
 echo "korvel: $korvel${other:+; other: $other}"
 echo "Xvfb 1920x1080x24 and then 3840x2160x24, no graphics driver; $(nproc) cores; ${seconds} s a sample"
+[ -n "${MEASURE_WITHOUT_SHM:-}" ] && echo "the X server without MIT-SHM"
 [ -n "${MEASURE_AUDIO:-}" ] && echo "SDL's audio driver: $MEASURE_AUDIO"
 
 # --- start to first frame ---------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 namespace host {
 
@@ -33,11 +34,15 @@ struct SharedImage::X {
   uint8_t depth = 0;
   int bitsPerPixel = 0, scanlinePad = 0;
   xcb_gcontext_t gc = 0;
-  uint8_t completion = 0;  // the completion event's type
+  bool shared = false;        // the server has MIT-SHM: the image is a segment it reads itself
+  uint8_t completion = 0;     // the completion event's type
+  size_t largestRequest = 0;  // in bytes, for a copied image's rectangles
   Size windowSize;
   int shmid = -1;
-  void* pixels = nullptr;  // the segment, while the server holds it
+  void* pixels = nullptr;  // the segment, while the server holds it, or `copied`'s pixels
   xcb_shm_seg_t segment = 0;
+  std::vector<Pixel32> copied;  // the image where it is not shared
+  std::vector<uint8_t> rows;    // a rectangle's rows, side by side, as a request carries them
   Size imageSize;
   int pitch = 0;          // in bytes
   bool inFlight = false;  // a frame was sent whose completion has not been read
@@ -94,7 +99,7 @@ std::unique_ptr<SharedImage> SharedImage::Open(SDL_Window* window) {
   xcb_connection_t* c = x->connection;
   if (xcb_connection_has_error(c)) return nullptr;
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-  if (!shm || !shm->present) return nullptr;
+  x->shared = shm && shm->present;
   x->window = info.info.x11.window;
   // The window's size changes come here too, read between frames without asking the server;
   // asked for before its size is read, so that no change falls between the two.
@@ -118,7 +123,8 @@ std::unique_ptr<SharedImage> SharedImage::Open(SDL_Window* window) {
   x->bitsPerPixel = format->bits_per_pixel;
   x->scanlinePad = format->scanline_pad;
   x->windowSize = {geometry->width, geometry->height};
-  x->completion = uint8_t(shm->first_event + XCB_SHM_COMPLETION);
+  if (x->shared) x->completion = uint8_t(shm->first_event + XCB_SHM_COMPLETION);
+  x->largestRequest = size_t(xcb_get_maximum_request_length(c)) * 4;  // asked once: it costs a round trip
   x->gc = xcb_generate_id(c);
   xcb_create_gc(c, x->gc, x->window, 0, nullptr);
   return std::unique_ptr<SharedImage>(new SharedImage(std::move(x), *order));
@@ -172,6 +178,13 @@ bool SharedImage::Resize(Size size) {
   const int width = std::max(1, size.width), height = std::max(1, size.height);
   const int pad = x_->scanlinePad;
   const int pitch = (width * x_->bitsPerPixel + pad - 1) / pad * pad / 8;
+  if (!x_->shared) {
+    x_->copied.assign(size_t(pitch / int(sizeof(Pixel32))) * size_t(height), Pixel32{});
+    x_->pixels = x_->copied.data();
+    x_->imageSize = size;
+    x_->pitch = pitch;
+    return true;
+  }
   const int shmid = shmget(IPC_PRIVATE, size_t(pitch) * size_t(height), IPC_CREAT | 0600);
   if (shmid < 0) return false;
   void* pixels = shmat(shmid, nullptr, 0);
@@ -198,14 +211,22 @@ bool SharedImage::Resize(Size size) {
 // The server lets go of the segment as it comes to the request: nothing of korvel's waits.
 void SharedImage::Release() {
   if (!x_->pixels) return;
-  xcb_shm_detach(x_->connection, x_->segment);
-  shmdt(x_->pixels);
+  if (x_->shared) {
+    xcb_shm_detach(x_->connection, x_->segment);
+    shmdt(x_->pixels);
+  }
   x_->pixels = nullptr;
 }
 
 // Only the last rectangle asks for the completion event: the server handles them in order.
+// A copied image's rectangles go in the same one write; the server has taken their pixels
+// once it reads them, so nothing is in flight.
 void SharedImage::Send(const std::vector<SDL_Rect>& rects) {
   if (!x_->pixels) return;
+  if (!x_->shared) {
+    SendCopies(rects);
+    return;
+  }
   const int width = std::max(1, x_->imageSize.width), height = std::max(1, x_->imageSize.height);
   const auto last = std::find_if(rects.rbegin(), rects.rend(), [&](const SDL_Rect& r) {
                       return r.w > 0 && r.h > 0 && r.x < width && r.y < height;
@@ -220,6 +241,39 @@ void SharedImage::Send(const std::vector<SDL_Rect>& rects) {
   if (last != rects.begin()) x_->inFlight = true;
   xcb_flush(x_->connection);
   x_->readSinceSent = false;
+}
+
+void SharedImage::SendCopies(const std::vector<SDL_Rect>& rects) {
+  const int width = std::max(1, x_->imageSize.width), height = std::max(1, x_->imageSize.height);
+  for (const SDL_Rect& r : rects) {
+    const int w = std::min(r.w, width - r.x), h = std::min(r.h, height - r.y);
+    if (w > 0 && h > 0 && r.x >= 0 && r.y >= 0) PutRows({r.x, r.y, w, h});
+  }
+  xcb_flush(x_->connection);
+  x_->readSinceSent = false;
+}
+
+// As many of the rectangle's rows a request as the server takes in one. A request carries
+// its rows side by side, which the image's own rows are only where they are whole.
+void SharedImage::PutRows(Rect r) {
+  constexpr size_t kRequestHeaderBytes = 28;  // with BIG-REQUESTS' longer length
+  const size_t rowBytes = size_t(r.width) * sizeof(Pixel32);
+  const size_t room = x_->largestRequest > kRequestHeaderBytes ? x_->largestRequest - kRequestHeaderBytes : 0;
+  const int rowsPerRequest = int(std::max<size_t>(1, room / rowBytes));
+  const auto* image = static_cast<const uint8_t*>(x_->pixels);
+  const bool whole = rowBytes == size_t(x_->pitch);
+  for (int y = r.y; y < r.y + r.height; y += rowsPerRequest) {
+    const int rows = std::min(rowsPerRequest, r.y + r.height - y);
+    const uint8_t* first = image + ptrdiff_t(y) * x_->pitch + ptrdiff_t(r.x) * ptrdiff_t(sizeof(Pixel32));
+    if (!whole) {
+      x_->rows.resize(rowBytes * size_t(rows));
+      for (int row = 0; row < rows; ++row)
+        std::memcpy(x_->rows.data() + rowBytes * size_t(row), first + ptrdiff_t(row) * x_->pitch, rowBytes);
+      first = x_->rows.data();
+    }
+    xcb_put_image(x_->connection, XCB_IMAGE_FORMAT_Z_PIXMAP, x_->window, x_->gc, uint16_t(r.width), uint16_t(rows),
+                  int16_t(r.x), int16_t(y), 0, x_->depth, uint32_t(rowBytes * size_t(rows)), first);
+  }
 }
 
 }  // namespace host

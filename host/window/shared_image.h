@@ -4,7 +4,10 @@
 // nothing watches: the server's word that it has finished with the image (a completion event)
 // wakes nobody, and is read only when the next frame is about to draw into the image again,
 // so that never two frames are in flight. A frame costs the program one write to the server
-// and as a rule one read from it. The window itself, its input and its events stay SDL's.
+// and as a rule one read from it. Where the server has no MIT-SHM (a remote display, some
+// servers), the image is korvel's own and the rectangles' pixels are copied into the
+// requests, a frame still in one write and without waiting for the server. The window itself,
+// its input and its events stay SDL's.
 #include <SDL.h>
 
 #include <memory>
@@ -18,9 +21,8 @@ namespace host {
 
 class SharedImage {
  public:
-  // Nothing where the window is not on X, its server has no MIT-SHM or its pixels are not
-  // 32-bit colour. A server that cannot share korvel's memory (a remote display) says so
-  // only when it refuses the first image (Next).
+  // Nothing where the window is not on X or its pixels are not 32-bit colour. A server that cannot share korvel's
+  // memory (a remote display) says so only when it refuses the first image (Next).
   static std::unique_ptr<SharedImage> Open(SDL_Window* window);
   ~SharedImage();
   SharedImage(const SharedImage&) = delete;
@@ -50,6 +52,9 @@ class SharedImage {
   bool WaitForServer();
   bool Resize(Size size);
   void Release();
+  // Sends `rects` of an image the server does not share, their pixels in the requests.
+  void SendCopies(const std::vector<SDL_Rect>& rects);
+  void PutRows(Rect r);
 
   std::unique_ptr<X> x_;
   ChannelOrder order_;

@@ -15,8 +15,9 @@
 # every run went as it should.
 set -euo pipefail
 
-# The scenarios, in order: a name, the size of the virtual screen it runs on, the scenario
-# whose run it takes up (or -), and what it shows.
+# The scenarios, in order: a name, the size of the virtual screen it runs on (/no-shm: its
+# server without the MIT-SHM extension), the scenario whose run it takes up (or -), and what it
+# shows.
 scenarios=(
   whole-run 1400x1100 - "the title, the mouse detection, a whole run as a new user, Alt+P"
   no-mouse 1400x1100 - "a machine without a mouse"
@@ -31,6 +32,7 @@ scenarios=(
   closed-output 1400x1100 - "a recording with standard output closed"
   bell 1400x1100 - "the bell's sound output, open only while it sounds"
   full-screen 1400x1100 - "full screen and back, and a window taller than 4:3"
+  no-shm 2560x2048/no-shm - "an X server without MIT-SHM, as a remote display: every pixel, windowed and full screen"
   quick-toggles 1400x1100 - "four quick Alt+Enters: the size from before comes back and is kept"
   small-screen 600x400 - "a screen smaller than the picture"
   laptop 1366x768 - "a laptop's screen: the largest 4:3 that fits, not a whole multiple"
@@ -132,13 +134,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_display WIDTHxHEIGHT: a virtual screen of that size, for the programs started next.
+# start_display WIDTHxHEIGHT[/no-shm]: a virtual screen of that size, for the programs started
+# next; /no-shm takes the MIT-SHM extension from its server.
 # Without -noreset the server resets each time its last client leaves, and a client that
 # connects meanwhile is refused: a run started just after the one before ended would find
 # no display (about 1 connection in 20 when a client connects at once).
 start_display() {
   : >"$out/display"
-  Xvfb -displayfd 3 -noreset -screen 0 "$1x24" -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+  local without=()
+  [ "${1#*/}" = no-shm ] && without=(-extension MIT-SHM)
+  Xvfb -displayfd 3 -noreset -screen 0 "${1%/*}x24" -nolisten tcp "${without[@]}" 3>"$out/display" 2>"$out/xvfb.log" &
   xvfb_pid=$!
   display_size=$1
   wait_until 10000 test -s "$out/display" || { echo "window test: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
@@ -151,7 +156,8 @@ stop_display() {
   xvfb_pid=""
 }
 
-# use_display WIDTHxHEIGHT: a virtual screen of that size, the one running if it has that size.
+# use_display WIDTHxHEIGHT[/no-shm]: a virtual screen of that size, the one running if it is
+# the same.
 display_size=""
 use_display() {
   [ "$display_size" = "$1" ] && return 0
@@ -1010,6 +1016,29 @@ scenario_bell() {
 
 # On X a window is made full screen by the window manager, at the window's request; Xvfb has
 # none, so the probe stands in for one.
+# Every frame's pixels go to the server in korvel's requests: what the window shows is still
+# korvel-replay's picture, also where a frame (2560x1920 at 4 bytes a pixel) is more than one
+# request takes (16 MiB on Xvfb).
+scenario_no_shm() {
+  xdpyinfo | grep -q MIT-SHM && fail "no-shm: the display has MIT-SHM"
+  to_workbench no-shm
+  expect no-shm-workbench-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
+  windowed=$geometry
+  root_size=$(xwininfo -root | sed -n 's/.*Width: *//p; s/.*Height: *//p' | paste -sd,)
+  key alt+Return
+  measure_until "0,0,$root_size"
+  expect no-shm-full-screen-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
+  expect_bars no-shm-full-screen
+  key alt+Return
+  measure_until "$windowed"
+  # The window moved under the pointer, which the program follows once it moves.
+  pointer_to 85 "${row_of[Black]}"
+  pointer_to 85 "${row_of[${readings[0]}]}"
+  expect no-shm-windowed-again 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
+  kill -TERM "$korvel_pid"
+  expect_end 3
+}
+
 scenario_full_screen() {
   "$probe" window-manager >"$out/window-manager.log" 2>&1 &
   wm_pid=$!
