@@ -5,13 +5,15 @@
 #include <X11/Xlib.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/uio.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace host {
 
@@ -41,8 +43,9 @@ struct SharedImage::X {
   int shmid = -1;
   void* pixels = nullptr;  // the segment, while the server holds it, or `copied`'s pixels
   xcb_shm_seg_t segment = 0;
-  std::vector<Pixel32> copied;  // the image where it is not shared
-  std::vector<uint8_t> rows;    // a rectangle's rows, side by side, as a request carries them
+  std::vector<Pixel32> copied;    // the image where it is not shared
+  std::vector<uint8_t> requests;  // a frame's requests for a copied image, written at once
+  uint64_t requestCount = 0;
   Size imageSize;
   int pitch = 0;          // in bytes
   bool inFlight = false;  // a frame was sent whose completion has not been read
@@ -243,36 +246,68 @@ void SharedImage::Send(const std::vector<SDL_Rect>& rects) {
   x_->readSinceSent = false;
 }
 
+// The requests are korvel's own bytes, written with xcb's socket taken for the moment: xcb
+// would write each request larger than its buffer apart, and the server wakes for each write.
 void SharedImage::SendCopies(const std::vector<SDL_Rect>& rects) {
   const int width = std::max(1, x_->imageSize.width), height = std::max(1, x_->imageSize.height);
+  x_->requests.clear();
+  x_->requestCount = 0;
   for (const SDL_Rect& r : rects) {
     const int w = std::min(r.w, width - r.x), h = std::min(r.h, height - r.y);
     if (w > 0 && h > 0 && r.x >= 0 && r.y >= 0) PutRows({r.x, r.y, w, h});
   }
-  xcb_flush(x_->connection);
   x_->readSinceSent = false;
+  if (x_->requestCount == 0) return;
+  xcb_connection_t* c = x_->connection;
+  uint64_t sent = 0;
+  // Nothing is left to write when xcb takes the socket back: every frame is written whole.
+  if (!xcb_take_socket(
+          c, [](void*) {}, nullptr, 0, &sent))
+    return;
+  iovec frame{x_->requests.data(), x_->requests.size()};
+  xcb_writev(c, &frame, 1, x_->requestCount);
 }
 
-// As many of the rectangle's rows a request as the server takes in one. A request carries
-// its rows side by side, which the image's own rows are only where they are whole.
+// As many of the rectangle's rows a request as the server takes in one, appended to the
+// frame's requests.
 void SharedImage::PutRows(Rect r) {
-  constexpr size_t kRequestHeaderBytes = 28;  // with BIG-REQUESTS' longer length
+  constexpr size_t kHeaderBytes = sizeof(xcb_put_image_request_t);
+  constexpr size_t kBigLengthBytes = 4;  // BIG-REQUESTS' length, after the first four bytes
   const size_t rowBytes = size_t(r.width) * sizeof(Pixel32);
-  const size_t room = x_->largestRequest > kRequestHeaderBytes ? x_->largestRequest - kRequestHeaderBytes : 0;
+  const size_t room =
+      x_->largestRequest > kHeaderBytes + kBigLengthBytes ? x_->largestRequest - kHeaderBytes - kBigLengthBytes : 0;
   const int rowsPerRequest = int(std::max<size_t>(1, room / rowBytes));
   const auto* image = static_cast<const uint8_t*>(x_->pixels);
-  const bool whole = rowBytes == size_t(x_->pitch);
   for (int y = r.y; y < r.y + r.height; y += rowsPerRequest) {
     const int rows = std::min(rowsPerRequest, r.y + r.height - y);
-    const uint8_t* first = image + ptrdiff_t(y) * x_->pitch + ptrdiff_t(r.x) * ptrdiff_t(sizeof(Pixel32));
-    if (!whole) {
-      x_->rows.resize(rowBytes * size_t(rows));
-      for (int row = 0; row < rows; ++row)
-        std::memcpy(x_->rows.data() + rowBytes * size_t(row), first + ptrdiff_t(row) * x_->pitch, rowBytes);
-      first = x_->rows.data();
+    const size_t dataBytes = rowBytes * size_t(rows);  // whole 32-bit words
+    const bool big = (kHeaderBytes + dataBytes) / 4 > UINT16_MAX;
+    xcb_put_image_request_t header{};
+    header.major_opcode = XCB_PUT_IMAGE;
+    header.format = XCB_IMAGE_FORMAT_Z_PIXMAP;
+    header.length = big ? 0 : uint16_t((kHeaderBytes + dataBytes) / 4);
+    header.drawable = x_->window;
+    header.gc = x_->gc;
+    header.width = uint16_t(r.width);
+    header.height = uint16_t(rows);
+    header.dst_x = int16_t(r.x);
+    header.dst_y = int16_t(y);
+    header.depth = x_->depth;
+    const auto* headerBytes = reinterpret_cast<const uint8_t*>(&header);
+    std::vector<uint8_t>& out = x_->requests;
+    out.insert(out.end(), headerBytes, headerBytes + 4);
+    if (big) {
+      const auto words = uint32_t((kHeaderBytes + kBigLengthBytes + dataBytes) / 4);
+      const auto* wordsBytes = reinterpret_cast<const uint8_t*>(&words);
+      out.insert(out.end(), wordsBytes, wordsBytes + kBigLengthBytes);
     }
-    xcb_put_image(x_->connection, XCB_IMAGE_FORMAT_Z_PIXMAP, x_->window, x_->gc, uint16_t(r.width), uint16_t(rows),
-                  int16_t(r.x), int16_t(y), 0, x_->depth, uint32_t(rowBytes * size_t(rows)), first);
+    out.insert(out.end(), headerBytes + 4, headerBytes + kHeaderBytes);
+    const uint8_t* first = image + ptrdiff_t(y) * x_->pitch + ptrdiff_t(r.x) * ptrdiff_t(sizeof(Pixel32));
+    for (int row = 0; row < rows; ++row) {
+      const uint8_t* from = first + ptrdiff_t(row) * x_->pitch;
+      out.insert(out.end(), from, from + rowBytes);
+    }
+    ++x_->requestCount;
   }
 }
 

@@ -52,7 +52,8 @@ class SharedImage {
   bool WaitForServer();
   bool Resize(Size size);
   void Release();
-  // Sends `rects` of an image the server does not share, their pixels in the requests.
+  // Sends `rects` of an image the server does not share, their pixels in the requests, in
+  // one write.
   void SendCopies(const std::vector<SDL_Rect>& rects);
   void PutRows(Rect r);
 
