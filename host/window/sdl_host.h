@@ -5,8 +5,9 @@
 // whenever the program is ahead of the wall clock.
 //
 // The frames are scaled by the host itself (WindowPicture) and sent by a presenter: an image
-// shared with the X server or else the window's own surface; only the rectangles that
-// changed are converted, scaled and sent.
+// shared with the X server (or copied into korvel's requests where it has no MIT-SHM) or
+// else the window's own surface; only the rectangles that changed are converted, scaled and
+// sent.
 #include <SDL.h>
 
 #include <memory>

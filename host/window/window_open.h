@@ -10,9 +10,9 @@
 namespace host {
 
 // The presenter of `window`'s frames: where `mayShare`, korvel's image shared with the X
-// server or its buffers shared with a Wayland compositor, where the window system has them to
-// give; else the window's own surface. Throws
-// std::runtime_error saying why when there is neither.
+// server (its pixels in korvel's requests where the server has no MIT-SHM) or its buffers
+// shared with a Wayland compositor, where the window system has them to give; else the
+// window's own surface. Throws std::runtime_error saying why when there is neither.
 std::unique_ptr<Presenter> OpenPresenter(SDL_Window* window, bool mayShare);
 
 // Seconds between two refreshes of the display `window` is on, where the display says.
