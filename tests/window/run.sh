@@ -396,6 +396,9 @@ printf 'wait 1s\nkey x\nwait 2.5s\nmouse 85 75\nclick left\nwait 300ms\nshot %s\
 # The title's first and last text rows pulse in brightness: they are read, not compared.
 title_checks=(like "$shots/title.png" skip 0 7 skip 192 199
               text 1 3 - "A resistor colour code reader for VGA" text 25 8 - "Press any key to continue")
+# The title standing, for checks that it stays: its two lines pulse down to black and back,
+# so over half a second only the rest of the picture stays as it is.
+title_standing=(like "$shots/title.png" skip 0 7 skip 192 199)
 message_line=(skip 464 471)  # the scrolling message line, at its own place in every run
 
 # The window as the scaling rule draws it, every pixel, at 4:3 in the whole window.
@@ -480,7 +483,7 @@ scenario_whole_run() {
   # shot for a moment.
   shot_key title-shot "$shots/title.png" skip 0 7 skip 192 199
   expect_title "KORVEL v1.5"
-  expect_stays 500 title-after-shot 320x200 "${title_checks[@]}"
+  expect_stays 500 title-after-shot 320x200 "${title_standing[@]}"
   key x
   expect detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
 
@@ -1056,7 +1059,7 @@ scenario_full_screen() {
   key alt+Return
   measure_until "$windowed"
   # Long enough for a key that reached the program to end the title.
-  expect_stays 500 title-windowed-again 320x200 "${title_checks[@]}"
+  expect_stays 500 title-windowed-again 320x200 "${title_standing[@]}"
   focus
   key alt+Return
   measure_until "0,0,$root_size"
