@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 #include <sys/uio.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -91,6 +92,14 @@ const xcb_format_t* PixmapFormatOf(const xcb_setup_t& setup, uint8_t depth) {
   return nullptr;
 }
 
+// A frame's pixels fill the socket's buffer many times over; every time it is full korvel
+// sleeps until the server has read. As large a buffer as the system allows (it holds the
+// size down to its limit) lets a frame of text rows go in one write.
+void AllowLargerWrites(xcb_connection_t* c) {
+  constexpr int kWantedBytes = 4 << 20;
+  setsockopt(xcb_get_file_descriptor(c), SOL_SOCKET, SO_SNDBUF, &kWantedBytes, sizeof kWantedBytes);
+}
+
 }  // namespace
 
 std::unique_ptr<SharedImage> SharedImage::Open(SDL_Window* window) {
@@ -128,6 +137,7 @@ std::unique_ptr<SharedImage> SharedImage::Open(SDL_Window* window) {
   x->windowSize = {geometry->width, geometry->height};
   if (x->shared) x->completion = uint8_t(shm->first_event + XCB_SHM_COMPLETION);
   x->largestRequest = size_t(xcb_get_maximum_request_length(c)) * 4;  // asked once: it costs a round trip
+  if (!x->shared) AllowLargerWrites(c);
   x->gc = xcb_generate_id(c);
   xcb_create_gc(c, x->gc, x->window, 0, nullptr);
   return std::unique_ptr<SharedImage>(new SharedImage(std::move(x), *order));
