@@ -1,7 +1,7 @@
 #pragma once
 // How a frame reaches the window: drawn by the window's picture into a canvas of the
-// presenter's, and sent. Where a presenter fails for good (a server that refuses korvel's
-// shared image), the window's own surface takes its place.
+// presenter's, and sent. Where a presenter fails for good (no memory for korvel's image, a
+// compositor that refuses its buffers), the window's own surface takes its place.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -185,7 +185,7 @@ std::optional<SharedImage::Frame> SharedImage::Next() {
 
 // A new image of `size`, its segment removed as soon as the server holds it, so that nothing
 // is left behind however korvel ends. A server that cannot share korvel's memory (a display
-// on another machine) refuses the segment.
+// on another machine) refuses the segment, and gets copies instead.
 bool SharedImage::Resize(Size size) {
   Release();
   const int width = std::max(1, size.width), height = std::max(1, size.height);
@@ -212,7 +212,11 @@ bool SharedImage::Resize(Size size) {
   shmctl(shmid, IPC_RMID, nullptr);
   if (refusal || xcb_connection_has_error(c)) {
     shmdt(pixels);
-    return false;
+    if (!refusal || xcb_connection_has_error(c)) return false;
+    // The server cannot share korvel's memory: the image is copied from now on.
+    x_->shared = false;
+    AllowLargerWrites(c);
+    return Resize(size);
   }
   x_->pixels = pixels;
   x_->segment = segment;

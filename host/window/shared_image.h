@@ -21,8 +21,9 @@ namespace host {
 
 class SharedImage {
  public:
-  // Nothing where the window is not on X or its pixels are not 32-bit colour. A server that cannot share korvel's
-  // memory (a remote display) says so only when it refuses the first image (Next).
+  // Nothing where the window is not on X or its pixels are not 32-bit colour. A server that
+  // cannot share korvel's memory (a remote display) says so only when it refuses the first
+  // segment (Next): the image is copied from then on.
   static std::unique_ptr<SharedImage> Open(SDL_Window* window);
   ~SharedImage();
   SharedImage(const SharedImage&) = delete;
@@ -38,8 +39,8 @@ class SharedImage {
     Size size;  // the window's
   };
   // The image to draw the next frame into, the window's size, once the server has finished
-  // with the last frame. It holds the last frame unless its size changed. Nothing when the
-  // server refuses the image: korvel then draws otherwise.
+  // with the last frame. It holds the last frame unless its size changed. Nothing when no
+  // image could be made (no shared memory, a broken connection): korvel then draws otherwise.
   std::optional<Frame> Next();
   // Hands the rectangles of the image drawn since Next to the server.
   void Send(const std::vector<SDL_Rect>& rects);

@@ -13,7 +13,7 @@ class SharedPresenter final : public Presenter {
  public:
   explicit SharedPresenter(std::unique_ptr<SharedImage> image) : image_(std::move(image)) {}
 
-  // False, and failed from then on, when the server refuses the image.
+  // False, and failed from then on, when no image could be made.
   bool Present(WindowPicture& picture, pc::Pc* pc) override;
   bool failed() const override { return failed_; }
   std::optional<Size> WindowSize() override { return image_->WindowSize(); }
