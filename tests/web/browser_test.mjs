@@ -885,13 +885,20 @@ scenario('offline', 'the page installs as an app and runs offline from its cache
   assert.deepEqual(problems, []);
 });
 
-scenario('new-build', 'a new build replaces the cached page at the next visit', async (t) => {
+// A copy of the site served and opened once, so that its service worker controls the page
+// and has cached the build; `old` names that cache.
+async function cachedSiteCopy(t) {
   const copy = siteCopy(t);
   const server = await withServer(t, copy);
   const {page} = await openPage(t);
   await page.goto(server.url);
   await controlled(page);
   const [old] = await cacheNames(page);
+  return {copy, page, old};
+}
+
+scenario('new-build', 'a new build replaces the cached page at the next visit', async (t) => {
+  const {copy, page, old} = await cachedSiteCopy(t);
 
   const index = join(copy, 'index.html');
   writeFileSync(index, readFileSync(index, 'utf8').replace('<title>KORVEL v1.5</title>', '<title>KORVEL new build</title>'));
@@ -906,12 +913,7 @@ scenario('new-build', 'a new build replaces the cached page at the next visit', 
 // A server halfway through a deployment: the new build's sw.js and index.html, the old
 // build's program. The worker keeps the build it had; served whole, the new one is kept.
 scenario('half-update', 'a half-deployed build is never kept, and the whole one is', async (t) => {
-  const copy = siteCopy(t);
-  const server = await withServer(t, copy);
-  const {page} = await openPage(t);
-  await page.goto(server.url);
-  await controlled(page);
-  const [old] = await cacheNames(page);
+  const {copy, page, old} = await cachedSiteCopy(t);
 
   const index = join(copy, 'index.html'), program = join(copy, 'korvel.js');
   const oldProgram = readFileSync(program);
