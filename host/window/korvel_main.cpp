@@ -53,6 +53,14 @@ host::TakeArgument Choose(std::optional<bool>& choice, bool value) {
   };
 }
 
+// An option without an argument that turns `flag` on.
+host::TakeArgument TurnOn(bool& flag) {
+  return [&flag](std::string_view) -> host::Problem {
+    flag = true;
+    return std::nullopt;
+  };
+}
+
 host::Problem TakeScale(std::string_view value, std::optional<int>& scale) {
   int n = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
@@ -110,17 +118,11 @@ std::vector<host::Option> RunOptions(std::string& recordPath, PlayChoices& play)
       {.name = "--play-and-exit",
        .help = "end when the script played has run out (or the program has ended), not "
                "holding the last screen until the window is closed",
-       .take = [&play](std::string_view) -> host::Problem {
-         play.exitAtEnd = true;
-         return std::nullopt;
-       }},
+       .take = TurnOn(play.exitAtEnd)},
       {.name = "--readout",
        .help = "print what the screen says on standard output as it changes, a line each, for "
                "a screen reader or a braille display",
-       .take = [&play](std::string_view) -> host::Problem {
-         play.readout = true;
-         return std::nullopt;
-       }},
+       .take = TurnOn(play.readout)},
   };
 }
 
