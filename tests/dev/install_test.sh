@@ -21,7 +21,7 @@ failures=0
 build_packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxcb-shm0-dev libwayland-dev libpng-dev libgif-dev zlib1g-dev libgtest-dev libbenchmark-dev console-data librsvg2-bin)
 # And those that `./dev test` needs besides, but for Node.js's.
 test_packages=(git clang-format clang-tidy shellcheck xvfb xauth xdotool imagemagick x11-utils openbox weston emscripten chromium ninja-build man-db
-               orca speech-dispatcher at-spi2-core dbus)
+               orca speech-dispatcher at-spi2-core dbus libglib2.0-bin)
 
 stub() {  # stub NAME BODY: a stand-in command in the case's bin/
   printf '#!/bin/bash\nstate=%q\n%s\n' "$case_dir/state" "$2" > "$case_dir/bin/$1"
