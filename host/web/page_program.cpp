@@ -80,9 +80,13 @@ void PageProgram::TakeSlice(int offset, int size) {
 }
 
 void PageProgram::RefuseOpening(const std::string& name, const std::string& reason) {
+  Refuse("cannot read " + name + ": " + reason);
+}
+
+void PageProgram::Refuse(const std::string& message) {
   checker_.reset();
   opening_.reset();
-  page::RefuseRecording(Printable("cannot read " + name + ": " + reason));
+  page::RefuseRecording(Printable(message));
 }
 
 // Reads commands in slices of kCommandsBetweenLooks, so that the wall clock is looked at
@@ -98,9 +102,7 @@ int PageProgram::CheckOpened(double budgetMs) {
         if (!checker_->Next()) return int(Opened());
     } while (page::WallSeconds() < until);
   } catch (const std::runtime_error& e) {
-    checker_.reset();
-    opening_.reset();
-    page::RefuseRecording(Printable(e.what()));
+    Refuse(e.what());
     return int(contract::OpenState::Refused);
   }
   return int(contract::OpenState::Checking);

@@ -56,6 +56,8 @@ class PageProgram {
   void PlayOpened();
 
  private:
+  // Drops the recording being opened and says why on the page.
+  void Refuse(const std::string& message);
   // A recording opened and checked, waiting for its run.
   struct Recording {
     std::string name, text;

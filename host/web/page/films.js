@@ -2,7 +2,7 @@
 // program's own film of the recording (host/web/film_worker.h), so that the page goes on
 // meanwhile; a progress bar shows how far it has come, and the GIF is downloaded.
 import {recordings} from './recordings.js';
-import {run} from './state.js';
+import {kProgramSource, run} from './state.js';
 
 const saveFilm = document.getElementById('save-film');
 const filmProgress = document.getElementById('film-progress');
@@ -30,11 +30,10 @@ export const films = {
     recordingProblem.hidden = true;
     filmProgress.hidden = false;
     showProgress(0);
-    const program = document.getElementById('program').content.querySelector('script').getAttribute('src');
     const worker = new Worker(kWorker);
     worker.onmessage = ({data}) => ('fraction' in data ? showProgress(data.fraction) : filmMade(worker, name, data));
     worker.onerror = (e) => filmMade(worker, name, {problem: e.message || `${kWorker} did not run`});
-    worker.postMessage({program, recording}, [recording.buffer]);
+    worker.postMessage({program: kProgramSource, recording}, [recording.buffer]);
   },
 };
 

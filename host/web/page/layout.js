@@ -11,7 +11,7 @@ let paintWanted = false;  // an animation frame is asked for
 // The picture takes the largest area of the picture's shape that fits, in whole device
 // pixels; the canvas then gets one pixel for each device pixel it covers (fitBackingStore).
 // It has that size before the program runs: nothing on the page moves when the program starts.
-export function fit() {
+function fit() {
   const ratio = devicePixelRatio;
   const shape = [kPicture.width, kPicture.height];
   const room = display.getBoundingClientRect();

@@ -9,7 +9,7 @@ import {keepOffline} from './offline.js';
 import {readoutChanged, readoutEnded, showColourList} from './readout.js';
 import {followRecordings, recordings} from './recordings.js';
 import {bell} from './sound.js';
-import {run} from './state.js';
+import {kProgramSource, run} from './state.js';
 import {waiters} from './waiters.js';
 
 const canvas = document.getElementById('screen');
@@ -87,5 +87,5 @@ globalThis.Module = {
   },
 };
 const program = document.createElement('script');
-program.src = document.getElementById('program').content.querySelector('script').getAttribute('src');
+program.src = kProgramSource;
 document.body.appendChild(program);

@@ -43,7 +43,7 @@ const kSpokenSigns = [
 ];
 const kSpacedLetters = /\b(?:[A-Za-z] ){2,}[A-Za-z]\b/g;
 
-export function spoken(line) {
+function spoken(line) {
   const words = kSpokenSigns.reduce((text, [sign, word]) => text.replace(sign, word), line);
   return words.replace(kSpacedLetters, (letters) => letters.replaceAll(' ', ''));
 }
