@@ -24,19 +24,29 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# waits_for WHAT TEST...: TEST holds within 10 s, or the measure stops saying WHAT did not come.
+waits_for() {
+  local what=$1 tries=100
+  shift
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || { echo "measure-desktops: $what did not start" >&2; exit 1; }
+    sleep 0.1
+  done
+}
 export SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work"
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 
 Xvfb -displayfd 3 -noreset -screen 0 1400x1100x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
-until [ -s "$work/display" ]; do sleep 0.1; done
+waits_for Xvfb test -s "$work/display"
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR="$work/runtime" weston --backend=x11-backend.so --socket=measure --idle-time=0 --width=1024 \
   --height=768 >"$work/weston.log" 2>&1 &
 pids+=($!)
-until [ -S "$work/runtime/measure" ]; do sleep 0.1; done
+waits_for weston test -S "$work/runtime/measure"
 sleep 2
 
 ticks=$(getconf CLK_TCK)
@@ -62,7 +72,8 @@ measure() {
   before=$(cpu_ticks "$pid")
   sleep "$seconds"
   after=$(cpu_ticks "$pid")
-  printf '%-8s %-40s %6.1f%% %7s MB %4s\n' "$desktop" "$program" "$(echo "($after - $before) * 100 / $ticks / $seconds" | bc -l)" \
+  printf '%-8s %-40s %6.1f%% %7s MB %4s\n' "$desktop" "$program" \
+    "$(awk -v a="$after" -v b="$before" -v t="$ticks" -v s="$seconds" 'BEGIN { print (a - b) * 100 / t / s }')" \
     "$(awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status")" "$(awk '/^Threads/ { print $2 }' "/proc/$pid/status")"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
