@@ -95,6 +95,14 @@ std::vector<std::string> Described(const std::vector<WatchedHost::Received>& rec
   return described;
 }
 
+// The keys that entered the keyboard buffer, in order.
+std::vector<std::string> TypedKeys(const WatchedHost& host) {
+  std::vector<std::string> typed;
+  for (const WatchedHost::Received& r : host.received)
+    if (r.input.kind == Input::Kind::Typed) typed.push_back(Describe(r.input));
+  return typed;
+}
+
 // A tap: the cursor to the finger's place at a fraction of the canvas (the workbench's
 // 640x480 pixels), then the left button down and up, all three handed over in one turn of
 // the page. The press waits until the program has read the new place: else it would act
@@ -165,10 +173,7 @@ TEST(WebPage, KeysWithTheirModifierBits) {
   p.page.After(0.2, [] {});
   p.Run();
 
-  std::vector<std::string> typed;
-  for (const WatchedHost::Received& r : p.host.received)
-    if (r.input.kind == Input::Kind::Typed) typed.push_back(Describe(r.input));
-  EXPECT_EQ(typed, expected);
+  EXPECT_EQ(TypedKeys(p.host), expected);
 }
 
 // The page's screen ids as it reads them from the program, and the colour buttons' picks:
@@ -216,10 +221,7 @@ TEST(WebPage, ColourKeysPickOnTheWorkbenchAlone) {
   p.page.After(2.0, [] {});
   p.Run();
 
-  std::vector<std::string> typed;
-  for (const WatchedHost::Received& r : p.host.received)
-    if (r.input.kind == Input::Kind::Typed) typed.push_back(Describe(r.input));
-  EXPECT_EQ(typed, (std::vector<std::string>{"typed 52/5", "typed 102/33"}));  // the title's 4, then F
+  EXPECT_EQ(TypedKeys(p.host), (std::vector<std::string>{"typed 52/5", "typed 102/33"}));  // the title's 4, then F
   ASSERT_FALSE(p.page.readouts.empty());
   const std::string& words = p.page.readouts.back().second;
   for (const char* line : {"Yellow (4)", "Violet (7)", "Red (X 100)", "Tolerance Color = Gold\n", "4700\u03a9"})
