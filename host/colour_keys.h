@@ -26,6 +26,7 @@ std::optional<int> ColourEntryOfKey(char32_t character);
 class SwatchPicks {
  public:
   void Ask(int entry) { asked_.emplace_back(entry); }
+  bool empty() const { return asked_.empty(); }
   // Keeps `typed` for its turn when picks are still to come; false when none are, and the key
   // may be typed at once.
   bool TypeBehind(const pc::KeyEvent& typed);
@@ -33,7 +34,7 @@ class SwatchPicks {
   std::vector<pc::KeyEvent> Clear();
 
   struct Step {
-    std::optional<PixelPoint> move;     // the cursor to the swatch
+    std::optional<Point> move;          // the cursor to the swatch
     bool click = false;                 // the left button down and up where the cursor is
     std::optional<pc::KeyEvent> typed;  // a key typed behind the picks before it
   };

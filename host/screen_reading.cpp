@@ -277,7 +277,7 @@ Readout::Changes Readout::UpdateChanged(const pc::Video& video) {
   return changes;
 }
 
-PixelPoint SwatchPickPoint(int entry) {
+Point SwatchPickPoint(int entry) {
   return {(app::kSwatchLeft + app::kSwatchRight) / 2 + app::kPickOffset,
           (app::SwatchTop(entry) + app::SwatchBottom(entry)) / 2 + app::kPickOffset};
 }

@@ -84,9 +84,6 @@ class Readout {
 
 // Where the cursor goes to pick colour list entry `entry` (from 1): the middle of its swatch
 // under the point that the workbench reads.
-struct PixelPoint {
-  int x = 0, y = 0;
-};
-PixelPoint SwatchPickPoint(int entry);
+Point SwatchPickPoint(int entry);
 
 }  // namespace host

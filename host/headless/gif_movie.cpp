@@ -45,7 +45,6 @@ class ColourIndex {
     keys_[slot] = p, entries_[slot] = next;
     return {next, true};
   }
-  void Clear() { keys_.fill(0); }
 
  private:
   static constexpr int kSlotBits = 10, kSlots = 1 << kSlotBits;  // a table of 256 colours and one more fits

@@ -155,7 +155,7 @@ void WebHost::Apply(const PageInput& input) {
       if (!input.down) released_.emplace(machine()->mouse.positionReads(), WallNow());
       break;
     case PageInput::Kind::Pick: {  // the click that follows it is queued behind it
-      const PixelPoint point = SwatchPickPoint(input.entry);
+      const Point point = SwatchPickPoint(input.entry);
       MoveTo(point.x, point.y);
       break;
     }

@@ -196,7 +196,7 @@ void SdlHost::TypeOrPick(const pc::KeyEvent& typed) {
 // The picks' steps reach the PC as the window's own moves and clicks would; picks left when
 // the workbench has gone are dropped, and the keys typed behind them typed at once.
 void SdlHost::FeedPicks() {
-  if (!machine()) return;
+  if (!machine() || picks_.empty()) return;  // the common case: no screen to read
   if (ShownScreen(machine()->video) != Screen::Workbench) {
     for (const pc::KeyEvent& typed : picks_.Clear()) Type(typed);
     return;
