@@ -3,9 +3,10 @@
 # manifest and icons and its service worker, to be served as they are by any static web
 # server, e.g.
 #   python3 -m http.server -d build/web/site 8000    and open http://127.0.0.1:8000/
-# Needs Debian's emscripten and librsvg2-bin (rsvg-convert draws the icons), and cmake,
-# ninja-build, g++, zlib1g-dev, console-data for the font generator and the page's contract
-# generator, which run natively and are built first in build/webnative/.
+# Needs Debian's emscripten and librsvg2-bin (rsvg-convert draws the icons), nodejs and npm
+# (tools/web's packing tools come from the npm registry), and cmake, ninja-build, g++,
+# zlib1g-dev, console-data for the font generator and the page's contract generator, which
+# run natively and are built first in build/webnative/.
 # KORVEL_WEB_BUILD_DIR=DIR builds in DIR (and DIRnative) instead of build/web, the site in DIR/site.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,32 +27,16 @@ site=$build/site
 rm -rf "$site"
 mkdir -p "$site"
 cp "$build"/host/web/korvel.html "$site"/index.html
-cp "$build"/host/web/korvel.js "$build"/host/web/korvel.wasm host/web/korvel.webmanifest "$site"/
-# The page's modules without their comments and spaces, as emcc leaves its own script: by
-# the same tool (Emscripten's acorn-optimizer), parsing each as a module.
-for module in "$build"/host/web/contract.js host/web/page/*.js; do
-  NODE_PATH=/usr/share/nodejs node /usr/share/emscripten/tools/acorn-optimizer.js "$module" minifyWhitespace --exportES6 \
-    >"$site/$(basename "$module")"
-done
-# The modules that main.js imports, at any depth, each preloaded from the page's head: the
-# browser fetches them all at once instead of a level of imports at a time, and the program
-# beside them (index.html's preloads), which main.js starts once they have run.
-page_modules() {
-  local pending=(main.js) seen=" " module
-  while [ ${#pending[@]} -gt 0 ]; do
-    module=${pending[0]}
-    pending=("${pending[@]:1}")
-    [[ $seen == *" $module "* ]] && continue
-    seen+="$module "
-    echo "$module"
-    [ -f "host/web/page/$module" ] || continue
-    mapfile -t -O "${#pending[@]}" pending < <(sed -n "s|^import .* from '\./\(.*\.js\)';$|\1|p" "host/web/page/$module")
-  done
-}
-preloads=$(page_modules | sed 's|.*|<link rel="modulepreload" href="&">|' | paste -sd' ')
-sed -i "s|<!-- The page's modules, preloaded by tools/build-web.sh -->|$preloads|" "$site"/index.html
+cp "$build"/host/web/korvel.wasm host/web/korvel.webmanifest "$site"/
+# The page's scripts, small (tools/web/pack.mjs): its modules joined into one main.js, and
+# every script minified, by the tools that tools/web/package-lock.json pins (npm ci installs
+# them when one is missing; nothing to fetch when they are there).
+(cd tools/web && { npm ls --silent >/dev/null 2>&1 || npm ci --no-audit --no-fund --prefer-offline; })
+node tools/web/pack.mjs page "$build"/host/web "$site"
 for size in 192 512; do
   rsvg-convert --width "$size" --height "$size" --output "$site/icon-$size.png" packaging/korvel.svg
+  node tools/web/indexed-icon.mjs "$site/icon-$size.png"
 done
 tools/write-service-worker.sh "$site"
+node tools/web/pack.mjs script "$site"/sw.js
 echo "web page: $site/index.html"

@@ -34,6 +34,11 @@ export default [
     languageOptions: {sourceType: 'script', globals: globals.serviceworker},
   },
   {
+    // The page's build tools, Node programs.
+    files: ['tools/web/*.mjs'],
+    languageOptions: {sourceType: 'module', globals: globals.node},
+  },
+  {
     // Node programs, some of whose functions run in the page, beside its Module.
     files: ['tests/web/*.mjs'],
     languageOptions: {sourceType: 'module', globals: {...globals.node, ...globals.browser, Module: 'readonly'}},

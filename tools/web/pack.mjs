@@ -1,0 +1,57 @@
+// Makes the web page's scripts as small as they go, for tools/build-web.sh: the page's modules
+// joined into one (esbuild), and each script minified, its names shortened (terser).
+//   node tools/web/pack.mjs page PROGRAM_DIR SITE   writes into SITE korvel.js (Emscripten's
+//       script, from PROGRAM_DIR), main.js (host/web/page/main.js with every module it imports,
+//       PROGRAM_DIR's contract.js among them), start.js and film_worker.js
+//   node tools/web/pack.mjs script FILE   minifies the classic script FILE in place (sw.js)
+import {readFileSync, writeFileSync} from 'node:fs';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {build} from 'esbuild';
+import {minify} from 'terser';
+
+const kPage = join(dirname(fileURLToPath(import.meta.url)), '../../host/web/page');
+// Two passes of terser's compressor take a little more than one does.
+const kCompress = {passes: 2};
+
+// The page's modules as one module, contract.js taken from the build, which writes it.
+async function joinedModules(programDir) {
+  const contract = {
+    name: 'contract',
+    setup: (on) => on.onResolve({filter: /^\.\/contract\.js$/}, () => ({path: resolve(programDir, 'contract.js')})),
+  };
+  const result = await build({entryPoints: [join(kPage, 'main.js')], bundle: true, format: 'esm', write: false,
+                              plugins: [contract], logLevel: 'error'});
+  return result.outputFiles[0].text;
+}
+
+// A classic script keeps its top-level names, which other scripts see; a module has none that
+// others see.
+const minified = async (code, options) => (await minify(code, {compress: kCompress, ...options})).code;
+const minifiedScript = (code) => minified(code, {mangle: true});
+const minifiedModule = (code) => minified(code, {module: true, mangle: true});
+// Emscripten's script: every top-level name is its own but Module, through which the page
+// and the film's worker hand the program their callbacks and call its functions.
+const minifiedProgram = (code) => minified(code, {toplevel: true, mangle: {reserved: ['Module']}});
+
+async function packPage(programDir, site) {
+  const read = (file) => readFileSync(file, 'utf8');
+  const outputs = [
+    ['korvel.js', minifiedProgram(read(join(programDir, 'korvel.js')))],
+    ['main.js', minifiedModule(await joinedModules(programDir))],
+    ['start.js', minifiedScript(read(join(kPage, 'start.js')))],
+    ['film_worker.js', minifiedScript(read(join(kPage, 'film_worker.js')))],
+  ];
+  for (const [name, code] of outputs) writeFileSync(join(site, name), await code);
+}
+
+const [command, ...args] = process.argv.slice(2);
+if (command === 'page' && args.length === 2) {
+  await packPage(...args);
+} else if (command === 'script' && args.length === 1) {
+  writeFileSync(args[0], await minifiedScript(readFileSync(args[0], 'utf8')));
+} else {
+  console.error('usage: node tools/web/pack.mjs page PROGRAM_DIR SITE | script FILE');
+  process.exit(2);
+}
