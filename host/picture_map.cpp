@@ -52,6 +52,15 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
+Point WindowPixelOf(Point modePixel, Rect picture, Size mode) {
+  const auto middle = [](int pixel, int modeSize, int pictureSize) {
+    const auto [first, last] = PictureSpan(pixel, 1, modeSize, pictureSize);
+    return first <= last ? (first + last) / 2 : std::min(first, pictureSize - 1);
+  };
+  return {picture.x + middle(modePixel.x, mode.width, picture.width),
+          picture.y + middle(modePixel.y, mode.height, picture.height)};
+}
+
 Point ModePixelAtFraction(double fractionX, double fractionY, Size mode) {
   return {HeldWithin(fractionX, mode.width), HeldWithin(fractionY, mode.height)};
 }

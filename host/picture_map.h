@@ -38,6 +38,11 @@ int ModePixelOf(int pixel, int mode, int picture);
 // edge.
 Point ModePixelAt(Point pixel, Rect picture, Size mode);
 
+// The window pixel in the middle of those that show mode pixel `modePixel`, where the mode's
+// `mode` pixels fill `picture`: ModePixelAt's way back. Where the picture has fewer pixels
+// than the mode, the nearest pixel that shows a mode pixel after it.
+Point WindowPixelOf(Point modePixel, Rect picture, Size mode);
+
 // The mode pixel at `fractionX` and `fractionY` of the picture's width and height, held
 // within the picture.
 Point ModePixelAtFraction(double fractionX, double fractionY, Size mode);

@@ -115,6 +115,35 @@ TEST(PictureMap, WindowPixelToModePixel) {
   }
 }
 
+// The way back, where the window puts the pointer onto the program's cursor: every mode pixel's
+// window pixel points at that mode pixel again, and lies in the middle of the pixels showing it.
+TEST(PictureMap, ModePixelToWindowPixelAndBack) {
+  struct Case {
+    Size window, mode;
+    bool whole;
+  };
+  const Case cases[] = {
+      {{1280, 960}, {640, 480}, false}, {{2560, 2048}, {640, 480}, false}, {{1920, 1080}, {320, 200}, true},
+      {{1000, 750}, {640, 480}, false}, {{1366, 768}, {320, 200}, false},
+  };
+  for (const Case& c : cases) {
+    const Rect picture = host::PictureArea(c.window, c.mode, c.whole);
+    for (int y = 0; y < c.mode.height; ++y)
+      for (int x = 0; x < c.mode.width; ++x) {
+        const Point pixel = host::WindowPixelOf({x, y}, picture, c.mode);
+        ASSERT_EQ(host::ModePixelAt(pixel, picture, c.mode), (Point{x, y}))
+            << host::SizeText(c.window) << (c.whole ? " whole" : "") << " at " << x << "," << y;
+      }
+  }
+  // 4x4 window pixels a mode pixel, below the 64 rows of black at the top.
+  const Rect fullScreen = host::PictureArea({2560, 2048}, {640, 480}, false);
+  EXPECT_EQ(host::WindowPixelOf({85, 134}, fullScreen, {640, 480}), (Point{341, 64 + 537}));
+  // Smaller than the mode: a pixel that shows a mode pixel near it.
+  const Rect small = host::PictureArea({500, 300}, {640, 480}, false);
+  EXPECT_EQ(host::ModePixelAt(host::WindowPixelOf({639, 479}, small, {640, 480}), small, {640, 480}),
+            (Point{638, 478}));
+}
+
 TEST(PictureMap, FractionToModePixelHeldWithin) {
   struct Case {
     double x, y;

@@ -222,7 +222,10 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   if (action.toggleFullScreen || action.takeShot) {
     if (key.repeat) return;
     if (action.takeShot && machine()) shots_.Take(*machine(), title_);
-    if (action.toggleFullScreen) placement_.SetFullScreen(!placement_.FullScreen());
+    if (action.toggleFullScreen) {
+      KeepCursor(WallNow());
+      placement_.SetFullScreen(!placement_.FullScreen());
+    }
     return;
   }
   if (!script()) {
@@ -243,6 +246,33 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
   placement_.Resized();
 }
 
+// Turning full screen on or off, SDL puts the pointer back at its place in the window, which
+// the new picture shows at another spot of the program's screen (or not: SDL's move and the
+// window manager's answer race), and the cursor would follow it. The cursor's place is kept
+// instead, and the pointer put over it once the window has its new size and a frame shows it.
+void SdlHost::KeepCursor(double wall) {
+  if (cursorKept_ || !machine() || script() || !machine()->mouse.installed() || SDL_GetMouseFocus() != window_) return;
+  cursorKept_ = Point{machine()->mouse.x(), machine()->mouse.y()};
+  cursorKeptUntil_ = wall + kLongestCursorKeepSeconds;
+}
+
+void SdlHost::PutPointerOnKeptCursor(double wall) {
+  if (!cursorKept_ || !placement_.Settled()) return;
+  Size points;
+  SDL_GetWindowSize(window_, &points.width, &points.height);
+  const Point corner = presenter_->PixelAt({points.width, points.height});
+  const Size pixels{corner.x, corner.y};
+  if (pixels != picture_.size() && wall < cursorKeptUntil_) return;  // the new size is still to come
+  const Point kept = *std::exchange(cursorKept_, std::nullopt);
+  if (!machine() || pixels != picture_.size()) return;
+  const Size mode{machine()->video.width(), machine()->video.height()};
+  const Rect picture = picture_.Area(mode);
+  if (picture.empty()) return;
+  MoveMouse(kept.x, kept.y);
+  const Point point = PixelAtPoint(WindowPixelOf(kept, picture, mode), pixels, points);  // in the window's points
+  SDL_WarpMouseInWindow(window_, point.x, point.y);
+}
+
 // From the window to the mode's pixels. Positions over the black around the picture are held
 // at its edge.
 void SdlHost::MovePointer(int x, int y) {
@@ -259,6 +289,7 @@ void SdlHost::Present(double wall) {
   answerDue_ = false;
   PresentFrame(
       presenter_, [this] { return std::make_unique<SurfacePresenter>(window_); }, picture_, machine());
+  PutPointerOnKeptCursor(wall);
   frames_.Presented(wall, machine());
 }
 

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/colour_keys.h"
@@ -83,6 +84,8 @@ class SdlHost : public LiveHost {
   void TypeOrPick(const pc::KeyEvent& typed);
   void FeedPicks();
   void MovePointer(int x, int y);
+  void KeepCursor(double wall);
+  void PutPointerOnKeptCursor(double wall);
 
   std::string playName_;
   bool exitAtEnd_ = false;
@@ -102,6 +105,11 @@ class SdlHost : public LiveHost {
   AudioBell bell_;
   SdlKeyboard keyboard_;
   SwatchPicks picks_;  // the colour keys' picks still to reach the PC, and keys typed behind them
+  // The cursor's place when full screen was last turned on or off, kept until the window has
+  // its new size, or for at most a few seconds.
+  static constexpr double kLongestCursorKeepSeconds = 3.0;
+  std::optional<Point> cursorKept_;
+  double cursorKeptUntil_ = 0;
 };
 
 }  // namespace host

@@ -171,7 +171,10 @@ bool SharedImage::WaitForServer() {
   return true;
 }
 
+// Asked when SDL has seen the window change: the server told this connection at the same
+// time, so what has come is read, and pointer events that follow are placed by the new size.
 Size SharedImage::WindowSize() {
+  x_->readSinceSent = false;
   TakeEvents();
   return x_->windowSize;
 }

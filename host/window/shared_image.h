@@ -30,7 +30,8 @@ class SharedImage {
   SharedImage& operator=(const SharedImage&) = delete;
 
   ChannelOrder order() const { return order_; }
-  // The window's size as the server last said it, read without asking it.
+  // The window's size as the server last said it, read without asking it: what has come
+  // is read, one read that does not wait.
   Size WindowSize();
 
   struct Frame {

@@ -36,6 +36,8 @@ class WindowPicture {
   void DrawWholeNext() { wholeNext_ = true; }
   // The window now has `size` pixels on the screen, before a frame is drawn at that size.
   void Resized(Size size) { size_ = size; }
+  // The window's size in pixels as the picture was last drawn for it.
+  Size size() const { return size_; }
   // Where a mode of `mode` pixels stands in the window.
   Rect Area(Size mode) const { return PictureArea(size_, mode, wholeMultiples_); }
   bool wholeMultiples() const { return wholeMultiples_; }

@@ -28,6 +28,8 @@ class WindowPlacement {
   // The window's size changed: the answer to a request, and kept where it does not fill the
   // screen.
   void Resized();
+  // Whether the window system has answered every request, or the answers are overdue.
+  bool Settled() const { return answerDue_ == 0 && wanted_ == asked_; }
   // Asks for what is wanted when the window system's answer is overdue; called often.
   void Settle();
   // The window's size when it last did not fill the screen: never the full screen's, however

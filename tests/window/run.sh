@@ -337,6 +337,23 @@ pointer_to() {
   xdotool mousemove "$x" "$y"
 }
 
+# expect_pointer_on X Y: the X pointer comes over mode pixel X,Y of the window's 640x480
+# picture (within a mode pixel of its middle).
+expect_pointer_on() {
+  wait_until $((timeout * 1000)) pointer_on "$1" "$2" ||
+    fail "$run_name: the pointer is at $pointer, not over mode pixel $1,$2 (at $centre)"
+  echo "  the pointer is over the cursor"
+}
+pointer_on() {
+  local x y w h cx cy px py size
+  IFS=, read -r x y w h <<<"$geometry"
+  size=$((w * 3 >= h * 4 ? h / 480 : w / 640))
+  read -r cx cy < <("$probe" point "$geometry" 640x480 "$1" "$2")
+  read -r px py < <(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\) .*/\1 \2/p')
+  pointer="$px,$py" centre="$cx,$cy"
+  ((px - cx < size && cx - px < size && py - cy < size && cy - py < size))
+}
+
 # Keys go to the window under the pointer: there is no window manager to give focus.
 focus() {
   pointer_to 320 240
@@ -1030,6 +1047,7 @@ scenario_no_shm() {
   root_size=$(xwininfo -root | sed -n 's/.*Width: *//p; s/.*Height: *//p' | paste -sd,)
   key alt+Return
   measure_until "0,0,$root_size"
+  expect_pointer_on 85 "${row_of[${readings[0]}]}"
   expect no-shm-full-screen-scaled 640x480 scaled "$shots/workbench.png" cursor 85 "${row_of[${readings[0]}]}" "${message_line[@]}"
   expect_bars no-shm-full-screen
   key alt+Return
