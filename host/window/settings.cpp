@@ -42,25 +42,51 @@ std::optional<int> Side(std::string_view digits) {
   return value;
 }
 
-// Takes one setting of this version's; what is wrong with it, if anything. Nothing is taken
-// from a setting of another name.
-std::optional<std::string> Take(std::string_view name, std::string_view value, WindowSettings& settings) {
-  if (name == "window-size") {
-    const size_t x = value.find('x');
-    const auto width = Side(value.substr(0, x)), height = x == value.npos ? std::nullopt : Side(value.substr(x + 1));
-    if (!width || !height) return "window-size is WIDTHxHEIGHT, each 1 to 32767";
-    settings.width = std::max(*width, kSmallestWindowWidth), settings.height = std::max(*height, kSmallestWindowHeight);
-  } else if (name == "full-screen") {
-    if (value != "yes" && value != "no") return "full-screen is yes or no";
-    settings.fullScreen = value == "yes";
-  } else if (name == "scaling") {
-    if (value != "even" && value != "whole-multiples") return "scaling is even or whole-multiples";
-    settings.wholeMultiples = value == "whole-multiples";
-  }
-  return std::nullopt;
-}
+// This version's settings, in the order they are written: how each value is read (what is
+// wrong with it, if anything) and written (nothing leaves it out).
+struct Setting {
+  std::string_view name;
+  std::optional<std::string> (*take)(std::string_view value, WindowSettings& settings);
+  std::optional<std::string> (*written)(const WindowSettings& settings);
+};
 
-bool IsKnown(std::string_view name) { return name == "window-size" || name == "full-screen" || name == "scaling"; }
+constexpr Setting kSettings[] = {
+    {"window-size",
+     [](std::string_view value, WindowSettings& settings) -> std::optional<std::string> {
+       const size_t x = value.find('x');
+       const auto width = Side(value.substr(0, x)), height = x == value.npos ? std::nullopt : Side(value.substr(x + 1));
+       if (!width || !height) return "window-size is WIDTHxHEIGHT, each 1 to 32767";
+       settings.width = std::max(*width, kSmallestWindowWidth);
+       settings.height = std::max(*height, kSmallestWindowHeight);
+       return std::nullopt;
+     },
+     [](const WindowSettings& s) -> std::optional<std::string> {
+       if (s.width <= 0 || s.height <= 0) return std::nullopt;
+       return std::to_string(s.width) + "x" + std::to_string(s.height);
+     }},
+    {"full-screen",
+     [](std::string_view value, WindowSettings& settings) -> std::optional<std::string> {
+       if (value != "yes" && value != "no") return "full-screen is yes or no";
+       settings.fullScreen = value == "yes";
+       return std::nullopt;
+     },
+     [](const WindowSettings& s) -> std::optional<std::string> { return s.fullScreen ? "yes" : "no"; }},
+    {"scaling",
+     [](std::string_view value, WindowSettings& settings) -> std::optional<std::string> {
+       if (value != "even" && value != "whole-multiples") return "scaling is even or whole-multiples";
+       settings.wholeMultiples = value == "whole-multiples";
+       return std::nullopt;
+     },
+     [](const WindowSettings& s) -> std::optional<std::string> {
+       return s.wholeMultiples ? "whole-multiples" : "even";
+     }},
+};
+
+const Setting* SettingNamed(std::string_view name) {
+  for (const Setting& setting : kSettings)
+    if (setting.name == name) return &setting;
+  return nullptr;
+}
 
 // Holds back the signals that end a program while it lives; one that came meanwhile is
 // delivered as it ends.
@@ -97,11 +123,12 @@ ParsedSettings ParseSettings(std::string_view text) {
     const size_t equals = line.find('=');
     if (equals == line.npos) throw std::runtime_error(where + "a setting is NAME = VALUE");
     const std::string_view name = Trimmed(line.substr(0, equals));
-    if (!IsKnown(name)) {
+    const Setting* setting = SettingNamed(name);
+    if (!setting) {
       parsed.foreign.emplace_back(whole);
       if (named.emplace(name).second)
         parsed.problems.push_back(where + "unknown setting \"" + std::string(name) + "\", kept as it is");
-    } else if (const auto wrong = Take(name, Trimmed(line.substr(equals + 1)), parsed.settings)) {
+    } else if (const auto wrong = setting->take(Trimmed(line.substr(equals + 1)), parsed.settings)) {
       parsed.problems.push_back(where + *wrong + "; " + std::string(name) + " takes its default");
     }
   }
@@ -110,10 +137,9 @@ ParsedSettings ParseSettings(std::string_view text) {
 
 std::string FormatSettings(const WindowSettings& s, const ForeignSettings& foreign) {
   std::string text = "# KORVEL's window as it was last left; korvel writes this file when it ends.\n";
-  if (s.width > 0 && s.height > 0)
-    text += "window-size = " + std::to_string(s.width) + "x" + std::to_string(s.height) + "\n";
-  text += std::string("full-screen = ") + (s.fullScreen ? "yes" : "no") + "\n";
-  text += std::string("scaling = ") + (s.wholeMultiples ? "whole-multiples" : "even") + "\n";
+  for (const Setting& setting : kSettings)
+    if (const std::optional<std::string> value = setting.written(s))
+      text += std::string(setting.name) + " = " + *value + "\n";
   for (const std::string& line : foreign) text += line + "\n";
   return text;
 }
