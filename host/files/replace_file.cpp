@@ -108,6 +108,30 @@ int UnnamedFile(const fs::path& folder, mode_t permissions) {
   return -1;
 }
 
+// A new file in `folder`, unnamed where the file system makes such files, else under a
+// replacement's name (`temporary`), held by its writer either way; `fd` -1 with errno set
+// where neither can be made.
+struct NewFile {
+  int fd = -1;
+  std::string temporary;
+};
+NewFile OpenNewFile(const fs::path& folder, mode_t permissions) {
+  NewFile file{UnnamedFile(folder, permissions), {}};
+  if (file.fd < 0) {
+    file.temporary = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
+    file.fd = ::mkostemp(file.temporary.data(), O_CLOEXEC);
+    if (file.fd < 0) return file;
+  }
+  HoldAsWriter(file.fd);
+  return file;
+}
+
+// Gives the unnamed file open on `fd` the name `path`; fails with EEXIST where something
+// has it.
+bool LinkUnnamedFile(int fd, const std::string& path) {
+  return ::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // Gives the unnamed file open on `fd` a replacement's name in `folder`, as mkstemp would have
 // made it. Returns the name, or empty with errno set.
 std::string NameUnnamedFile(int fd, const fs::path& folder) {
@@ -116,7 +140,7 @@ std::string NameUnnamedFile(int fd, const fs::path& folder) {
     std::string name(kTemporaryPrefix);
     for (int i = 0; i < 6; ++i) name += kLetters[random() % kLetters.size()];
     const std::string path = (folder / name).string();
-    if (::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return path;
+    if (LinkUnnamedFile(fd, path)) return path;
     if (errno != EEXIST) return {};
   }
   return {};
@@ -148,13 +172,10 @@ ReplacementFile::ReplacementFile(const std::string& file) : file_(file) {
   target_ = target.path.string();
   folder_ = FolderOf(target.path);
   const mode_t permissions = target.permissions ? *target.permissions : NewFilePermissions();
-  int fd = UnnamedFile(folder_, permissions);
-  if (fd < 0) {
-    temporary_ = (folder_ / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
-    fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error(CannotWrite(file, errno));
-  }
-  HoldAsWriter(fd);
+  NewFile made = OpenNewFile(folder_, permissions);
+  if (made.fd < 0) throw std::runtime_error(CannotWrite(file, errno));
+  const int fd = made.fd;
+  temporary_ = std::move(made.temporary);
   if (::fchmod(fd, permissions) != 0 || !(stream_ = ::fdopen(fd, "wb"))) {
     const int error = errno;
     ::close(fd);
@@ -209,8 +230,7 @@ namespace {
 // there: a link that refuses to replace, or for a named file where the file system has no
 // links, a rename that refuses to.
 bool NameIfAbsent(int fd, const std::string& temporary, const std::string& to) {
-  if (temporary.empty())
-    return ::linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  if (temporary.empty()) return LinkUnnamedFile(fd, to);
   if (::link(temporary.c_str(), to.c_str()) == 0) {
     ::unlink(temporary.c_str());
     return true;
@@ -234,14 +254,10 @@ bool WriteAll(int fd, std::span<const unsigned char> bytes) {
 std::optional<fs::path> WriteNewFile(const fs::path& folder, const std::vector<std::string>& names,
                                      std::span<const unsigned char> bytes) {
   const std::string first = (folder / names.front()).string();
-  std::string temporary;
-  int fd = UnnamedFile(folder, NewFilePermissions());
-  if (fd < 0) {
-    temporary = (folder / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
-    fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error(CannotWrite(first, errno));
-    HoldAsWriter(fd);
-  }
+  const NewFile made = OpenNewFile(folder, NewFilePermissions());
+  const int fd = made.fd;
+  const std::string& temporary = made.temporary;
+  if (fd < 0) throw std::runtime_error(CannotWrite(first, errno));
   const auto fail = [&](const std::string& file, int error) {
     ::close(fd);
     if (!temporary.empty()) ::unlink(temporary.c_str());
