@@ -35,4 +35,23 @@ TEST(WindowPlace, OpensWhollyInsideTheUsableAreaAt4To3) {
   }
 }
 
+// Where the desktop names only the screen: the window opens at 7/8 of it each way, clear of a
+// panel of up to an eighth of the screen's height and a title bar.
+TEST(WindowPlace, LeavesRoomForPanelsTheDesktopDoesNotName) {
+  struct Case {
+    Rect screen;
+    Rect window;
+  };
+  const Case cases[] = {
+      {{0, 0, 1024, 768}, {0, 0, 896, 672}},        // weston's output below its 32-pixel panel: 736 rows
+      {{0, 0, 1920, 1080}, {210, 0, 1260, 945}},    // a top bar and a title bar still fit
+      {{1920, 0, 1366, 768}, {2069, 0, 896, 672}},  // a second output, to the right
+      {{0, 0, 640, 480}, {0, 0, 560, 420}},         // a screen the picture's size: scaled down
+  };
+  for (const Case& c : cases) {
+    const Rect place = host::OpeningPlace(host::RoomForUnnamedPanels(c.screen), host::kPictureSize);
+    EXPECT_EQ(place, c.window) << c.screen.width << "x" << c.screen.height;
+  }
+}
+
 }  // namespace

@@ -12,6 +12,17 @@ namespace host {
 // the screen given up.
 constexpr int kWholeMultipleFifths = 4;
 
+// Where the desktop names no usable area but the whole screen (a Wayland compositor tells a
+// window nothing of its panels), this share of the screen, in eighths each way, is taken as
+// usable: the rest is left for a panel and the window's own title bar.
+constexpr int kUnnamedAreaEighths = 7;
+
+// The screen less room for the panels and the title bar that the desktop does not name, at
+// the screen's top left.
+inline Rect RoomForUnnamedPanels(const Rect& screen) {
+  return {screen.x, screen.y, screen.width * kUnnamedAreaEighths / 8, screen.height * kUnnamedAreaEighths / 8};
+}
+
 // The largest size of the picture's proportions that fits the usable area of the desktop, or
 // the largest whole-number multiple of the picture where that is nearly as large; centred in
 // the area, so that all of the window is on the screen.

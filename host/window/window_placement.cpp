@@ -1,6 +1,7 @@
 #include "host/window/window_placement.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/window/opening_place.h"
 #include "host/window/system_window_size.h"
@@ -14,17 +15,27 @@ namespace {
 // seconds; one that does not may have refused it.
 constexpr double kLongestAnswer = 1.0;
 
+// The desktop's usable area; nothing where SDL cannot tell the screen's. SDL's Wayland
+// driver gives the whole output: xdg-shell names the room a compositor's panels leave only
+// from its version 4 on (configure_bounds), and SDL 2.26 binds version 3 at most.
+std::optional<Rect> UsableArea() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::nullopt;
+  const Rect area{usable.x, usable.y, usable.w, usable.h};
+  return std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0 ? RoomForUnnamedPanels(area) : area;
+}
+
 }  // namespace
 
 Rect WindowPlacement::Opening(const WindowSettings& settings) {
   const bool remembered = settings.width > 0 && settings.height > 0;
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+  const std::optional<Rect> usable = UsableArea();
+  if (!usable)
     return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, remembered ? settings.width : kPictureSize.width,
             remembered ? settings.height : kPictureSize.height};
-  if (!remembered) return OpeningPlace({usable.x, usable.y, usable.w, usable.h}, kPictureSize);
-  const int width = std::min(settings.width, usable.w), height = std::min(settings.height, usable.h);
-  return {usable.x + (usable.w - width) / 2, usable.y + (usable.h - height) / 2, width, height};
+  if (!remembered) return OpeningPlace(*usable, kPictureSize);
+  const int width = std::min(settings.width, usable->width), height = std::min(settings.height, usable->height);
+  return {usable->x + (usable->width - width) / 2, usable->y + (usable->height - height) / 2, width, height};
 }
 
 void WindowPlacement::Opened(SDL_Window* window, const Rect& place) {

@@ -1276,50 +1276,83 @@ scenario_wayland_no_seat() {
 }
 
 # Weston's X11 back end shows its output as a window of the X display, and takes the X input
-# given to that window as its seat's. Alt+P's shots are korvel-replay's; Alt+Enter fills
-# weston's output and leaves it; SIGTERM ends the run as a close does.
+# given to that window as its seat's. Weston tells a window nothing of its panel and places it
+# anywhere in the room the panel leaves, so the window is found on the capture: at 7/8 of the
+# 1024x768 output, all of it on the output and below the panel. The pointer picks the first
+# band where it stands, the colour keys the rest; Alt+P's shots are korvel-replay's; Alt+Enter
+# fills the output and leaves it for the place from before; Q and Q end the run.
 scenario_wayland() {
+  local windowed x y w h
   use_display 1400x1100
   start_weston wayland --backend=x11-backend.so --width=1024 --height=768
-  wait_until 10000 weston_window || fail "wayland: weston's window did not appear"
+  wait_until 10000 weston_panel_shown || fail "wayland: weston's panel did not appear"
   run_name=wayland
   rm -rf "$XDG_CONFIG_HOME"
   "${on_wayland[@]}" "$korvel" >"$out/wayland.log" 2>&1 &
   korvel_pid=$!
-  sleep 3  # no X window to wait for: korvel's is weston's
-  kill -0 "$korvel_pid" || fail "wayland: korvel ended ($(cat "$out/wayland.log"))"
+  locate_window title 320x200 "${title_standing[@]}"
+  windowed=$geometry
+  IFS=, read -r x y w h <<<"$geometry"
+  [ "$y" -ge "$weston_panel_height" ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] ||
+    fail "wayland: the window at $geometry is not all on the 1024x768 output below the panel"
+  echo "  the window at $geometry: on the output, below the panel"
   # Weston gives the keyboard to the window clicked; its pointer follows the X pointer from
   # when that enters weston's window.
-  xdotool mousemove 1300 1000
-  sleep 0.5
-  xdotool mousemove 500 400
-  sleep 0.5
-  xdotool mousemove 512 400
-  sleep 0.5
-  xdotool click 1
-  sleep 1
+  xdotool mousemove 1300 1000 sleep 0.2 mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.2 click 1
   wayland_shot title "$shots/title.png" skip 0 7 skip 192 199
-  xdotool key x
-  sleep 4  # past the mouse's detection, on the workbench
-  wayland_shot workbench "$shots/workbench.png" "${message_line[@]}"
-  # The screen itself, through korvel's buffers: the window at weston's output's size, placed
-  # below its panel, so that its last rows are off the output; the cursor held at x 85.
-  geometry=0,32,1024,768
-  expect wayland-workbench 640x480 like "$shots/workbench.png" skip 460 479 cursor 85 240
+  key Return
+  expect wayland-detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
+  key Return
+  expect wayland-workbench 640x480 text 40 22 14 "Click left button on color of first band"
+  # shellcheck disable=SC2046  # the probe's two numbers are xdotool's two arguments
+  xdotool mousemove $("$probe" point "$geometry" 640x480 85 "${row_of[Yellow]}")
+  expect wayland-pointer 640x480 like "$shots/workbench.png" cursor 85 "${row_of[Yellow]}" "${message_line[@]}"
+  xdotool click 1
+  expect wayland-pick 640x480 like "$shots/click0.png" cursor 85 "${row_of[Yellow]}" "${message_line[@]}"
+  key 7 2 G
+  expect wayland-keys 640x480 like "$shots/click3.png" cursor 85 "${row_of[Gold]}" "${message_line[@]}"
+  wayland_shot reading "$shots/click3.png" "${message_line[@]}"
   # No thread beside the program's: no OpenGL of SDL's (Mesa's llvmpipe) behind the window.
   expect_program_thread_only
   echo "  no thread beside the program's"
   xdotool key alt+Return
-  sleep 1
+  geometry=0,0,1024,768
+  expect wayland-full-screen 640x480 like "$shots/click3.png" cursor 85 "${row_of[Gold]}" "${message_line[@]}"
   xdotool key alt+Return
-  sleep 1
-  wayland_shot workbench-after-full-screen "$shots/workbench.png" "${message_line[@]}"
-  kill -TERM "$korvel_pid"
+  geometry=$windowed
+  expect wayland-windowed-again 640x480 like "$shots/click3.png" cursor 85 "${row_of[Gold]}" "${message_line[@]}"
+  wayland_shot reading-after-full-screen "$shots/click3.png" "${message_line[@]}"
+  key q
+  expect wayland-farewell 640x480 like "$shots/farewell.png" skip 0 205 "${message_line[@]}"
+  key q
   expect_end 3
-  grep -qx "full-screen = no" "$settings" || fail "wayland: the settings were not written: $(cat "$settings" 2>&1)"
-  echo "  the settings written"
+  grep -qx "window-size = ${w}x$h" "$settings" && grep -qx "full-screen = no" "$settings" ||
+    fail "wayland: the settings written are not the window's: $(cat "$settings" 2>&1)"
+  echo "  the settings written: ${w}x$h, not full screen"
 }
-weston_window() { xwininfo -root -children | grep -q '"Weston Compositor'; }
+
+# Weston's panel: the top rows of its output, drawn once its shell has started. Until then
+# weston places a window as if there were none.
+weston_panel_height=32
+weston_panel_shown() {
+  [ "$(import -window root -depth 8 ppm:- | convert - -crop "1024x$weston_panel_height+0+0" -format '%[max]' info:)" != 0 ]
+}
+
+# locate_window NAME MODE CHECK...: korvel's window, at 7/8 of weston's output, shows what the
+# checks want somewhere on the capture; its place into geometry.
+locate_window() {
+  local name=$1 mode=$2
+  shift 2
+  wait_until $((timeout * 1000)) located "$mode" "$@" ||
+    { convert "$out/capture.ppm" "$out/failed-$name.png"; fail "$run_name: no 896x672 window showed $name (capture: $out/failed-$name.png; $(cat "$out/$run_name.log"))"; }
+}
+located() {
+  local mode=$1
+  shift
+  kill -0 "$korvel_pid" 2>/dev/null || fail "$run_name: korvel ended ($(cat "$out/$run_name.log"))"
+  import -window root -depth 8 "ppm:$out/capture.ppm"
+  geometry=$("$probe" locate "$out/capture.ppm" 896x672 "$mode" "$@")
+}
 
 # wayland_shot NAME SHOT CHECK...: Alt+P writes a shot that is, with the probe's checks, the same as
 # korvel-replay's SHOT.

@@ -16,6 +16,10 @@
 //                                    '-' for any one colour; \xNN in TEXT is a byte
 //         pixel X Y COLOUR       the mode's pixel (X, Y) shows COLOUR
 //         lit X0 Y0 X1 Y1 MIN MAX   MIN to MAX pixels of that box are not black
+//   korvel-window-probe locate CAPTURE.ppm WxH MODE like SHOT.png [CHECK]...
+//       the GEOMETRY of a window of that size that passes the checks on the capture, where
+//       the window system does not say where it placed it (a Wayland compositor); exit status
+//       1 when there is none
 //   korvel-window-probe same-png A.png B.png [skip Y0 Y1]...
 //       both are 8-bit indexed PNG files of one size showing the same colours (rows Y0 to Y1
 //       left out); exit status 1, with what differed, when not
@@ -478,6 +482,47 @@ int SamePng(const std::vector<std::string>& args) {
   return 1;
 }
 
+// Where on the capture a window of `size` shows the checks' shot: each place is first tried
+// on a sparse grid of the mode's pixels, and only one that passes there is read in whole,
+// every pixel of it by the scaling rule, so that a place a pixel off is not taken.
+int Locate(const std::vector<std::string>& args) {
+  if (args.size() < 3) Fail("locate takes CAPTURE WxH MODE like SHOT.png [CHECK]...");
+  const Picture capture = ReadPpm(args[0]);
+  std::string sizeText = args[1];
+  std::replace(sizeText.begin(), sizeText.end(), 'x', ',');
+  const Geometry size = ParseGeometry("0,0," + sizeText);
+  const Mode mode = ParseMode(args[2]);
+  Checks checks = ParseChecks({args.begin() + 3, args.end()});
+  if (!checks.like) Fail("locate needs the shot to look for: like SHOT.png");
+  checks.scaled = checks.like;
+  const Picture expected = ExpectedScreen(*checks.like, checks);
+  struct Sample {
+    int dx, dy;
+    Pixel32 want;
+  };
+  std::vector<Sample> grid;
+  constexpr int kGridStep = 37;  // prime, so that the grid does not follow the text cells
+  for (int y = 0; y < mode.height; y += kGridStep)
+    for (int x = 0; x < mode.width && !Skipped(checks, y); x += kGridStep) {
+      const auto [dx, dy] = RootPointOf(size, mode, x, y);
+      grid.push_back({dx, dy, expected.at(x, y) & kRgbMask});
+    }
+  for (int y = 0; y + size.height <= capture.height; ++y)
+    for (int x = 0; x + size.width <= capture.width; ++x) {
+      const bool onGrid = std::all_of(grid.begin(), grid.end(),
+                                      [&](const Sample& s) { return capture.at(x + s.dx, y + s.dy) == s.want; });
+      const Geometry g{x, y, size.width, size.height};
+      std::ostringstream ignored;
+      if (!onGrid || !LooksLike(ScreenOf(capture, g, mode), checks, ignored) ||
+          !ScaledLike(capture, g, mode, checks, ignored))
+        continue;
+      std::cout << x << "," << y << "," << size.width << "," << size.height << "\n";
+      return 0;
+    }
+  std::cout << "no " << args[1] << " window on the capture shows " << *checks.like << "\n";
+  return 1;
+}
+
 int Point(const std::vector<std::string>& args) {
   if (args.size() != 4) Fail("point takes GEOMETRY MODE X Y");
   const auto [x, y] = RootPointOf(ParseGeometry(args[0]), ParseMode(args[1]), ToInt(args[2]), ToInt(args[3]));
@@ -640,11 +685,12 @@ int main(int argc, char** argv) {
   try {
     if (command == "point") return Point(args);
     if (command == "check") return Check(args);
+    if (command == "locate") return Locate(args);
     if (command == "close") return Close(args);
     if (command == "same-png") return SamePng(args);
     if (command == "first-frame") return FirstFrame(args);
     if (command == "window-manager") return WindowManager(args);
-    std::cerr << "usage: korvel-window-probe point|check|same-png|close|first-frame|window-manager ...\n";
+    std::cerr << "usage: korvel-window-probe point|check|locate|same-png|close|first-frame|window-manager ...\n";
   } catch (const std::exception& e) {
     std::cerr << "korvel-window-probe: " << e.what() << "\n";
   }
