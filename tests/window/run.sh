@@ -1178,6 +1178,9 @@ scenario_full_hd() {
   kill "$wm_pid"
   wm_pid=""
   grep -qx "full-screen = no" "$settings" || fail "full-hd: the settings kept are not windowed: $(cat "$settings")"
+  # Never the full screen's size, though the window had no other yet.
+  grep -qx "window-size = 1280x960" "$settings" ||
+    fail "full-hd: the size kept is not the window's opening size: $(cat "$settings")"
 
   # Without a window manager (a kiosk, xinit) nothing answers the request to fill the screen:
   # the window fills it by itself, and Alt+Enter takes it back to where it was.
