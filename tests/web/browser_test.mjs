@@ -742,35 +742,53 @@ scenario('recording', 'a recording opened in the page plays as korvel-replay run
   assert.deepEqual(problems, []);
 });
 
-// Saves a file by the button named `button`; returns its name and where it was kept in `dir`.
-async function saveBy(page, dir, button) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', {name: button}).click()]);
+// Saves a file by the button named `button`, clicked or tapped; returns its name and where it
+// was kept in `dir`.
+async function saveBy(page, dir, button, touch) {
+  const pressed = page.getByRole('button', {name: button});
+  const [download] = await Promise.all([page.waitForEvent('download'), touch ? pressed.tap() : pressed.click()]);
   const path = join(dir, download.suggestedFilename());
   await download.saveAs(path);
   return {name: download.suggestedFilename(), path};
 }
 
-scenario('saves', 'a reading\'s picture, recording and film saved from the page are what korvel-replay makes of the run', async (t) => {
+// On a desktop by the keyboard and the mouse, on a phone by taps alone.
+const kSavers = [
+  {name: 'saves', where: 'on a desktop', device: undefined, touch: false},
+  {name: 'saves-phone', where: 'on a 412 x 915 phone at ratio 2.625', touch: true,
+   device: {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true}},
+];
+
+for (const {name, where, device, touch} of kSavers) scenario(name, `${where}, a reading's picture, recording and film saved from the page are what korvel-replay makes of the run`, async (t) => {
   const dir = mkdtempSync(join(tmpdir(), 'korvel-web-'));
   t.after(() => rmSync(dir, {recursive: true, force: true}));
   const shots = withShots(t);
   const server = await withServer(t);
-  const {page, problems} = await openPage(t);
+  const {page, problems} = await openPage(t, device);
   await page.goto(server.url);
   await waitForScreen(page, shots.title);
-  await page.keyboard.press('x');
-  await waitForScreen(page, shots.workbench);
-  for (const colour of kPicks) {
-    const at = await pagePoint(page, kCursorX + 2, cursorRowOf(kEntries[colour]) - 2);
-    await page.mouse.move(at.x, at.y);
-    await page.mouse.down();
-    await page.mouse.up();
-    await page.waitForTimeout(300);
+  if (touch) {
+    const box = await page.locator('#screen').boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  } else {
+    await page.keyboard.press('x');
   }
-  await page.mouse.move(...Object.values(await pagePoint(page, 400, 300)));  // the cursor off the list
+  await waitForScreen(page, shots.workbench);
+  for (const [k, colour] of kPicks.entries()) {
+    const at = await pagePoint(page, kCursorX + 2, cursorRowOf(kEntries[colour]));
+    if (touch) {
+      await page.touchscreen.tap(at.x, at.y);
+    } else {
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.down();
+      await page.mouse.up();
+    }
+    await waitForScreen(page, shots.picks[k]);
+  }
+  if (!touch) await page.mouse.move(...Object.values(await pagePoint(page, 400, 300)));  // the cursor off the list
   await page.waitForTimeout(1000);
-  const picture = await saveBy(page, dir, 'Save picture');
-  const recording = await saveBy(page, dir, 'Save recording');
+  const picture = await saveBy(page, dir, 'Save picture', touch);
+  const recording = await saveBy(page, dir, 'Save recording', touch);
   assert.match(picture.name, /^korvel-\d{4}-\d\d-\d\d-\d{6}\.png$/);
   assert.match(recording.name, /^korvel-\d{4}-\d\d-\d\d-\d{6}\.replay$/);
   // The recording marks the picture's moment; without its "# ", the mark is a shot there.
@@ -794,7 +812,7 @@ scenario('saves', 'a reading\'s picture, recording and film saved from the page 
       return post.call(this, message, transfer);
     };
   });
-  const film = await saveBy(page, dir, 'Save film');
+  const film = await saveBy(page, dir, 'Save film', touch);
   assert.match(film.name, /^korvel-\d{4}-\d\d-\d\d-\d{6}\.gif$/);
   const filmed = await page.evaluate(() => window.korvelFilmed);
   assert.ok(filmed.startsWith(script.slice(0, script.indexOf(mark))), 'the film is of the run so far');
