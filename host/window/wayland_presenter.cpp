@@ -146,6 +146,9 @@ struct WaylandPresenter::Wayland {
       wl_callback_destroy(callback);
       static_cast<Wayland*>(data)->frame = nullptr;
     }};
+    // A callback the frame went without is no longer awaited: were it left, its answer could
+    // come after korvel's queue had gone, to a queue that no longer is.
+    if (frame) wl_callback_destroy(frame);
     frame = wl_surface_frame(surface);
     wl_callback_add_listener(frame, &kShown, this);
     wl_surface_commit(surface);
