@@ -39,7 +39,7 @@ scenarios=(
   full-hd 1920x1080 - "full screen at 1920x1080, with a window manager and without"
   settings 1920x1080 - "the settings file: a corrupt one, a size remembered, another version's"
   wayland-no-seat 1400x1100 - "a Wayland compositor without an input seat (weston, headless)"
-  wayland 1400x1100 - "under weston on the X display: shots as korvel-replay's, Alt+Enter, the end"
+  wayland 1400x1100 - "under weston on the X display: below its panel, the pointer, a reading by keys, shots, Alt+Enter, Q"
 )
 
 usage() { sed -n '5,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
