@@ -11,6 +11,11 @@ EM_JS(void, korvel_paint_area, (const uint8_t* rgba, int width, int x, int y, in
       { korvelPage.paint(new Uint8ClampedArray(HEAPU8.buffer, rgba + y * width * 4, h * width * 4), width, y, x, w); });
 EM_JS(void, korvel_bell, (double hz, double seconds, double level), { korvelPage.bell(hz, seconds, level); });
 EM_JS(int, korvel_hidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(int, korvel_time_of_day, (), {
+  const now = new Date();
+  return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
+         Math.floor(now.getMilliseconds() / 10);
+});
 EM_ASYNC_JS(void, korvel_wait_until_visible, (), { await korvelPage.visible(); });
 EM_ASYNC_JS(void, korvel_sleep, (int ms), { await korvelPage.sleep(ms); });
 EM_JS(void, korvel_wake, (), { korvelPage.wake(); });
@@ -36,6 +41,7 @@ void Paint(const uint8_t* rgba, int width, const Rect& area) {
 }
 void Bell() { korvel_bell(bell::kPitchHz, bell::kLengthSeconds, bell::kLevel); }
 double WallSeconds() { return emscripten_get_now() / 1000.0; }
+int LocalTimeOfDay() { return korvel_time_of_day(); }
 bool Hidden() { return korvel_hidden() != 0; }
 void WaitUntilVisible() { korvel_wait_until_visible(); }
 void Sleep(int ms) { korvel_sleep(ms); }

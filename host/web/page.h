@@ -18,6 +18,9 @@ void Paint(const uint8_t* rgba, int width, const Rect& area);
 void Bell();
 // The page's monotonic clock, in seconds.
 double WallSeconds();
+// The local time of day, in hundredths of a second since midnight (host::LocalTimeOfDay's
+// value), by the page's own date: the C++ library's system clock would bring in printf.
+int LocalTimeOfDay();
 bool Hidden();
 // Yields to the browser until the page is visible again.
 void WaitUntilVisible();

@@ -18,7 +18,7 @@ namespace host {
 namespace {
 
 pc::MachineConfig LiveMachine() {
-  return pc::MachineConfig{.mouseInstalled = true, .startTimeOfDay = LocalTimeOfDay()};
+  return pc::MachineConfig{.mouseInstalled = true, .startTimeOfDay = page::LocalTimeOfDay()};
 }
 
 Modifiers PageModifiers(int bits) {

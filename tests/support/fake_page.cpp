@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/core.h"
 #include "host/web/page.h"
 
 namespace test {
@@ -63,6 +64,7 @@ void RequestPaint() { test::FakePage::Current().RequestPaint(); }
 void Paint(const uint8_t*, int, const Rect&) {}
 void Bell() {}
 double WallSeconds() { return test::FakePage::Current().now(); }
+int LocalTimeOfDay() { return host::LocalTimeOfDay(); }
 bool Hidden() { return false; }
 void WaitUntilVisible() {}
 void Sleep(int ms) { test::FakePage::Current().Sleep(ms); }
