@@ -19,6 +19,7 @@ function fit() {
   const height = Math.min(Math.floor(room.height * ratio), Math.round((width * shape[1]) / shape[0]));
   canvas.style.width = width / ratio + 'px';
   canvas.style.height = height / ratio + 'px';
+  return {width, height};
 }
 
 // The canvas's pixels are the device pixels it covers, as the browser lays it out: the
@@ -55,7 +56,12 @@ function followPixelRatio() {
 }
 
 export function followLayout() {
-  fit();  // before the canvas is first observed, so that it is observed at its size
+  // Before the canvas is first observed, so that it is observed at its size; its pixels too,
+  // as the observer would count them, for the program's first frame: the observer answers
+  // only after the page's first animation frame, where that frame is painted.
+  const {width, height} = fit();
+  canvas.width = width;
+  canvas.height = height;
   new ResizeObserver(fit).observe(display);
   new ResizeObserver((entries) => fitBackingStore(entries[0])).observe(canvas, {box: 'device-pixel-content-box'});
   followPixelRatio();
