@@ -2,7 +2,8 @@
 // joined into one (esbuild), and each script minified, its names shortened (terser).
 //   node tools/web/pack.mjs page PROGRAM_DIR SITE   writes into SITE korvel.js (Emscripten's
 //       script, from PROGRAM_DIR), main.js (host/web/page/main.js with every module it imports,
-//       PROGRAM_DIR's contract.js among them), start.js and film_worker.js
+//       PROGRAM_DIR's contract.js among them), start.js and film_worker.js, and minifies
+//       SITE's index.html
 //   node tools/web/pack.mjs script FILE   minifies the classic script FILE in place (sw.js)
 import {readFileSync, writeFileSync} from 'node:fs';
 import {dirname, join, resolve} from 'node:path';
@@ -35,6 +36,19 @@ const minifiedModule = (code) => minified(code, {module: true, mangle: true});
 // and the film's worker hand the program their callbacks and call its functions.
 const minifiedProgram = (code) => minified(code, {toplevel: true, mangle: {reserved: ['Module']}});
 
+// The page's style sheet without its comments and the spaces that mean nothing: none is
+// needed around braces, semicolons and commas, nor after a colon (a selector's colon has none).
+const minifiedStyle = (css) =>
+  css.replace(/\/\*[\s\S]*?\*\//g, '').replace(/\s+/g, ' ').replace(/ ?([{};,]) ?/g, '$1').replace(/: /g, ':')
+    .replace(/;}/g, '}').trim();
+
+// The page's HTML without its comments, its style sheet minified, and each run of spaces one
+// space or line break: the page holds no preformatted text.
+function minifiedHtml(html) {
+  const styled = html.replace(/<!--[\s\S]*?-->/g, '').replace(/<style>([\s\S]*?)<\/style>/, (_, css) => `<style>${minifiedStyle(css)}</style>`);
+  return styled.replace(/\s+/g, (spaces) => (spaces.includes('\n') ? '\n' : ' '));
+}
+
 async function packPage(programDir, site) {
   const read = (file) => readFileSync(file, 'utf8');
   const outputs = [
@@ -44,6 +58,8 @@ async function packPage(programDir, site) {
     ['film_worker.js', minifiedScript(read(join(kPage, 'film_worker.js')))],
   ];
   for (const [name, code] of outputs) writeFileSync(join(site, name), await code);
+  const index = join(site, 'index.html');
+  writeFileSync(index, minifiedHtml(read(index)));
 }
 
 const [command, ...args] = process.argv.slice(2);
