@@ -1,10 +1,10 @@
 #include "host/printable.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "host/keys.h"
+#include "host/number_text.h"
 
 namespace host {
 
@@ -40,11 +40,7 @@ const char* HiddenKind(char32_t c) {
 }
 
 void AppendEscaped(std::string& out, std::string_view bytes) {
-  for (const char byte : bytes) {
-    char escaped[5];
-    std::snprintf(escaped, sizeof escaped, "\\x%02x", unsigned(static_cast<unsigned char>(byte)));
-    out += escaped;
-  }
+  for (const char byte : bytes) out.append("\\x").append(HexText(static_cast<unsigned char>(byte), 2));
 }
 
 }  // namespace
@@ -64,17 +60,10 @@ std::string Printable(std::string_view text) {
 }
 
 std::optional<std::string> HiddenCharacter(std::string_view text) {
-  char named[40];
   for (size_t length = 1; !text.empty(); text.remove_prefix(length)) {
     const std::optional<char32_t> c = DecodeUtf8Character(text, length);
-    if (!c) {
-      std::snprintf(named, sizeof named, "the byte 0x%02X, not UTF-8", unsigned(static_cast<unsigned char>(text[0])));
-      return named;
-    }
-    if (const char* kind = HiddenKind(*c)) {
-      std::snprintf(named, sizeof named, "U+%04X, ", unsigned(*c));
-      return named + std::string(kind);
-    }
+    if (!c) return "the byte 0x" + HexText(static_cast<unsigned char>(text[0]), 2, true) + ", not UTF-8";
+    if (const char* kind = HiddenKind(*c)) return "U+" + HexText(unsigned(*c), 4, true) + ", " + kind;
   }
   return std::nullopt;
 }

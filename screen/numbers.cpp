@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/decimal.h"
 #include "screen/errors.h"
 
 namespace screen {
@@ -150,7 +151,7 @@ Text Format(double value, Precision precision) {
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 // Reads a number's characters, skipping blanks, tabs, line feeds and carriage returns
-// between them, and writes them out in the form that strtod reads.
+// between them, and writes them out in the form that pc::ReadDecimal reads.
 class NumberScanner {
  public:
   NumberScanner(const Text& text, size_t start) : text_(text), pos_(start) {
@@ -195,7 +196,7 @@ class NumberScanner {
     return out.size() > before;
   }
   static double Value(const std::string& number) {
-    const double value = std::strtod(number.c_str(), nullptr);
+    const double value = pc::ReadDecimal(number).value;
     if (std::isinf(value)) Fail(Error::Overflow);
     return value;
   }

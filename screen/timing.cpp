@@ -27,7 +27,8 @@ void BusyWait(float count) {
 
 float ReadClockSeconds() {
   ChargeService();
-  return float(static_cast<long double>(pc::Current().TimeOfDay()) / 100.0L);
+  // In double: for every hundredth of the day, the single nearest the exact quotient.
+  return float(double(pc::Current().TimeOfDay()) / 100.0);
 }
 
 }  // namespace screen

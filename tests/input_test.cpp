@@ -130,6 +130,21 @@ TEST(Random, FollowsTheGeneratorFromItsStartState) {
   EXPECT_EQ(screen::Services().randomState, 9722709u);
 }
 
+// The seconds since midnight, as the single nearest the hundredths / 100.
+TEST(Timer, ReadsTheTimeOfDayToTheNearestSingle) {
+  struct Case {
+    int hundredths;
+    float seconds;
+  };
+  const Case cases[] = {
+      {0, 0.0f},           {1, 0.01f}, {4523, 45.23f}, {1234567, 12345.67f}, {3599999, 35999.99f}, {4320001, 43200.01f},
+      {8639999, 86399.99f}};
+  for (const Case& c : cases) {
+    TestMachine m({.mouseInstalled = true, .startTimeOfDay = c.hundredths});
+    EXPECT_EQ(screen::ReadClockSeconds(), c.seconds) << c.hundredths;
+  }
+}
+
 TEST(Random, ReseedKeepsTheLowBits) {
   TestMachine m({.mouseInstalled = true, .startTimeOfDay = 12 * 360000});
   EXPECT_EQ(screen::ReadClockSeconds(), 43200.0f);

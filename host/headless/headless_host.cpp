@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
+
+#include "host/number_text.h"
 
 namespace host {
 
@@ -36,10 +37,9 @@ void HeadlessHost::Bell(pc::Cycles now) { LogLine(now, "beep"); }
 void HeadlessHost::DisplayChanged(pc::Cycles now, const char* what) { LogLine(now, what); }
 
 void HeadlessHost::LogLine(pc::Cycles now, const std::string& what) {
-  char time[32];
-  std::snprintf(time, sizeof time, "%.6f ", pc::CyclesToSeconds(now));
+  const std::string time = SixDecimalsText(pc::CyclesToSeconds(now));
   if (watcher_.beforeLogLine) watcher_.beforeLogLine();
-  log_(time + what + '\n');
+  log_(time + ' ' + what + '\n');
 }
 
 std::string LastLogLine(const pc::RunResult& result) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "host/keys.h"
+#include "host/number_text.h"
 #include "host/printable.h"
 
 namespace host {
@@ -150,10 +150,9 @@ std::optional<int> ParseTimeOfDay(const std::string& text) {
 }
 
 std::string FormatTimeOfDay(int hundredths) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", hundredths / 360000 % 24, hundredths / 6000 % 60,
-                hundredths / 100 % 60, hundredths % 100);
-  return text;
+  std::string text = ZeroPaddedText(hundredths / 360000 % 24, 2);
+  text.append(":").append(ZeroPaddedText(hundredths / 6000 % 60, 2)).append(":");
+  return text.append(ZeroPaddedText(hundredths / 100 % 60, 2)).append(".").append(ZeroPaddedText(hundredths % 100, 2));
 }
 
 ScriptReader::ScriptReader(std::istream& in, std::string name, ShotFileCheck checkShot)

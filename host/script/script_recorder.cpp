@@ -1,19 +1,13 @@
 #include "host/script/script_recorder.h"
 
 #include <cstdint>
-#include <cstdio>
 
+#include "host/number_text.h"
 #include "host/script/script.h"
 
 namespace host {
 
 namespace {
-
-std::string Hex(uint8_t byte) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%02x", unsigned(byte));
-  return text;
-}
 
 const char* ButtonName(int button) { return button == 0 ? "left" : "right"; }
 
@@ -22,7 +16,7 @@ std::string LineOf(const Input& input) {
     case Input::Kind::KeyDown:
       return "keydown";
     case Input::Kind::Typed:
-      return "keyevent " + Hex(input.event.character) + " " + Hex(input.event.scan);
+      return "keyevent " + HexText(input.event.character, 2) + " " + HexText(input.event.scan, 2);
     case Input::Kind::Move:
       return "mouse " + std::to_string(input.x) + " " + std::to_string(input.y);
     case Input::Kind::Button:

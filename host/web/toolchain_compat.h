@@ -13,24 +13,11 @@ constexpr To bit_cast(const From& from) noexcept {
 #endif
 
 // Nor has it std::from_chars for floating point, which reading a script's durations needs:
-// strtod, correctly rounded too, reads the plain decimal numbers the script allows (digits
-// and one point) to the same double. Included ahead of every source, the page's runs in the
-// C locale.
+// toolchain_compat.cpp's reads with pc::ReadDecimal, correctly rounded too, the plain decimal
+// numbers the script allows (digits and one point) to the same double.
 #if !defined(__cpp_lib_to_chars)
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
-#include <string>
 namespace std {
-inline from_chars_result from_chars(const char* first, const char* last, double& value) {
-  const string text(first, last);
-  char* end = nullptr;
-  errno = 0;
-  const double read = strtod(text.c_str(), &end);
-  if (end == text.c_str()) return {first, errc::invalid_argument};
-  if (errno == ERANGE) return {first + (end - text.c_str()), errc::result_out_of_range};
-  value = read;
-  return {first + (end - text.c_str()), errc{}};
-}
+from_chars_result from_chars(const char* first, const char* last, double& value);
 }  // namespace std
 #endif
