@@ -304,7 +304,7 @@ window test ran
 === ./dev test 5/7: the window, sanitized ===
 window test ran
 === the window, sanitized: $outcome in 0s ===
-=== ./dev test 6/7: the window under weston (Wayland: headless, without an input seat) ===
+=== ./dev test 6/7: the window under weston (Wayland: headless without an input seat, and on weston's X11 back end) ===
 window test ran
 === the window under weston: $outcome in 0s ===
 === ./dev test 7/7: the page in Chromium (Playwright from the npm registry, on Debian's Chromium) ===
