@@ -11,6 +11,12 @@ EM_JS(void, korvel_paint_area, (const uint8_t* rgba, int width, int x, int y, in
       { korvelPage.paint(new Uint8ClampedArray(HEAPU8.buffer, rgba + y * width * 4, h * width * 4), width, y, x, w); });
 EM_JS(void, korvel_bell, (double hz, double seconds, double level), { korvelPage.bell(hz, seconds, level); });
 EM_JS(int, korvel_hidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(void, korvel_local_date, (int* fields), {
+  const now = new Date();
+  HEAP32.set(
+      [ now.getFullYear(), now.getMonth() + 1, now.getDate(), now.getHours(), now.getMinutes(), now.getSeconds() ],
+      fields >> 2);
+});
 EM_JS(int, korvel_time_of_day, (), {
   const now = new Date();
   return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 100 +
@@ -42,6 +48,11 @@ void Paint(const uint8_t* rgba, int width, const Rect& area) {
 void Bell() { korvel_bell(bell::kPitchHz, bell::kLengthSeconds, bell::kLevel); }
 double WallSeconds() { return emscripten_get_now() / 1000.0; }
 int LocalTimeOfDay() { return korvel_time_of_day(); }
+LocalDate LocalDateNow() {
+  int fields[6] = {};
+  korvel_local_date(fields);
+  return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+}
 bool Hidden() { return korvel_hidden() != 0; }
 void WaitUntilVisible() { korvel_wait_until_visible(); }
 void Sleep(int ms) { korvel_sleep(ms); }

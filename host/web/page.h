@@ -21,6 +21,12 @@ double WallSeconds();
 // The local time of day, in hundredths of a second since midnight (host::LocalTimeOfDay's
 // value), by the page's own date: the C++ library's system clock would bring in printf.
 int LocalTimeOfDay();
+// The local date and time, by the page's own date: the C library's localtime and strftime
+// would bring the time zone's and strftime's code into korvel.js.
+struct LocalDate {
+  int year, month, day, hour, minute, second;  // month and day from 1
+};
+LocalDate LocalDateNow();
 bool Hidden();
 // Yields to the browser until the page is visible again.
 void WaitUntilVisible();

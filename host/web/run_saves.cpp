@@ -1,7 +1,6 @@
 #include "host/web/run_saves.h"
 
-#include <ctime>
-
+#include "host/number_text.h"
 #include "host/web/indexed_png.h"
 #include "host/web/page.h"
 
@@ -11,11 +10,10 @@ namespace {
 
 // korvel-YYYY-MM-DD-HHMMSS and `extension`, by the local time: the window's shots' names.
 std::string LocalTimeName(const char* extension) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  char stamp[32] = "";
-  if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-  return std::string("korvel-") + stamp + extension;
+  const page::LocalDate d = page::LocalDateNow();
+  std::string name = "korvel-" + std::to_string(d.year) + "-" + ZeroPaddedText(d.month, 2) + "-";
+  name.append(ZeroPaddedText(d.day, 2)).append("-").append(ZeroPaddedText(d.hour, 2));
+  return name.append(ZeroPaddedText(d.minute, 2)).append(ZeroPaddedText(d.second, 2)).append(extension);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "host/core.h"
 #include "host/web/page.h"
@@ -65,6 +66,12 @@ void Paint(const uint8_t*, int, const Rect&) {}
 void Bell() {}
 double WallSeconds() { return test::FakePage::Current().now(); }
 int LocalTimeOfDay() { return host::LocalTimeOfDay(); }
+LocalDate LocalDateNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
 bool Hidden() { return false; }
 void WaitUntilVisible() {}
 void Sleep(int ms) { test::FakePage::Current().Sleep(ms); }
