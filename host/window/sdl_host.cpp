@@ -250,8 +250,11 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
 // the new picture shows at another spot of the program's screen (or not: SDL's move and the
 // window manager's answer race), and the cursor would follow it. The cursor's place is kept
 // instead, and the pointer put over it once the window has its new size and a frame shows it.
+// Where the pointer cannot be put anywhere (Wayland), the cursor follows it instead.
 void SdlHost::KeepCursor(double wall) {
-  if (cursorKept_ || !machine() || script() || !machine()->mouse.installed() || SDL_GetMouseFocus() != window_) return;
+  if (cursorKept_ || !machine() || script() || !machine()->mouse.installed() || SDL_GetMouseFocus() != window_ ||
+      !PointerCanBeMoved())
+    return;
   cursorKept_ = Point{machine()->mouse.x(), machine()->mouse.y()};
   cursorKeptUntil_ = wall + kLongestCursorKeepSeconds;
 }

@@ -113,6 +113,10 @@ void EndOnHangUpAndQuit() {
 void StartVideo() {
   const std::string headless = "; use korvel-replay to run KORVEL without a display";
   RefuseSeatlessWayland(headless);
+  // Wayland lets no client move the pointer. SDL makes up for a warp while the cursor is
+  // hidden by locking the pointer and following its relative motion from then on, which
+  // leaves the cursor apart from the pointer for good; without that the warp does nothing.
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
   if (!StartFirstDriver())
     throw std::runtime_error(std::string("no display to open a window on (") + SDL_GetError() + ")" + headless);
   if (ShowsNothing(SDL_GetCurrentVideoDriver()))
@@ -132,6 +136,8 @@ bool ChooseSurfaceBacking() {
   if (x11 || (asked && *asked)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return x11 || (wayland && !(asked && *asked));
 }
+
+bool PointerCanBeMoved() { return std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") != 0; }
 
 std::string WindowFailure(const std::string& without) {
   const char* why = SDL_GetError();

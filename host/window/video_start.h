@@ -21,6 +21,9 @@ void StartVideo();
 // naming the renderers there are when SDL_RENDER_DRIVER names none of them.
 bool ChooseSurfaceBacking();
 
+// Whether the window system lets korvel put the pointer somewhere: not Wayland's.
+bool PointerCanBeMoved();
+
 // "cannot open a window: " and SDL's reason, or `without` where SDL gives none.
 std::string WindowFailure(const std::string& without);
 

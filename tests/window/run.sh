@@ -1307,8 +1307,7 @@ scenario_wayland() {
   expect wayland-detected 640x480 like "$shots/detected.png" text 28 18 2 "A mouse with 2 buttons was detected."
   key Return
   expect wayland-workbench 640x480 text 40 22 14 "Click left button on color of first band"
-  # shellcheck disable=SC2046  # the probe's two numbers are xdotool's two arguments
-  xdotool mousemove $("$probe" point "$geometry" 640x480 85 "${row_of[Yellow]}")
+  pointer_on_row Yellow
   expect wayland-pointer 640x480 like "$shots/workbench.png" cursor 85 "${row_of[Yellow]}" "${message_line[@]}"
   xdotool click 1
   expect wayland-pick 640x480 like "$shots/click0.png" cursor 85 "${row_of[Yellow]}" "${message_line[@]}"
@@ -1318,12 +1317,18 @@ scenario_wayland() {
   # No thread beside the program's: no OpenGL of SDL's (Mesa's llvmpipe) behind the window.
   expect_program_thread_only
   echo "  no thread beside the program's"
+  # Korvel cannot move the pointer on Wayland: the window moves under it, and the cursor goes
+  # where it then is. Each place is awaited without the cursor's rows, then the pointer moved.
   xdotool key alt+Return
   geometry=0,0,1024,768
-  expect wayland-full-screen 640x480 like "$shots/click3.png" cursor 85 "${row_of[Gold]}" "${message_line[@]}"
+  expect wayland-full-screen 640x480 like "$shots/click3.png" "${cursor_rows[@]}" "${message_line[@]}"
+  pointer_on_row Red
+  expect wayland-full-screen-pointer 640x480 like "$shots/click3.png" cursor 85 "${row_of[Red]}" "${message_line[@]}"
   xdotool key alt+Return
   geometry=$windowed
-  expect wayland-windowed-again 640x480 like "$shots/click3.png" cursor 85 "${row_of[Gold]}" "${message_line[@]}"
+  expect wayland-windowed-again 640x480 like "$shots/click3.png" "${cursor_rows[@]}" "${message_line[@]}"
+  pointer_on_row Violet
+  expect wayland-windowed-pointer 640x480 like "$shots/click3.png" cursor 85 "${row_of[Violet]}" "${message_line[@]}"
   wayland_shot reading-after-full-screen "$shots/click3.png" "${message_line[@]}"
   key q
   expect wayland-farewell 640x480 like "$shots/farewell.png" skip 0 205 "${message_line[@]}"
@@ -1333,6 +1338,14 @@ scenario_wayland() {
     fail "wayland: the settings written are not the window's: $(cat "$settings" 2>&1)"
   echo "  the settings written: ${w}x$h, not full screen"
 }
+
+# pointer_on_row COLOUR: the pointer over the middle of the swatch's cursor row in the window
+# at geometry, at x 85 where the workbench holds the cursor.
+pointer_on_row() {
+  # shellcheck disable=SC2046  # the probe's two numbers are xdotool's two arguments
+  xdotool mousemove $("$probe" point "$geometry" 640x480 85 "${row_of[$1]}")
+}
+cursor_rows=(skip 75 283)  # wherever the cursor stands on the workbench, arrow and all
 
 # Weston's panel: the top rows of its output, drawn once its shell has started. Until then
 # weston places a window as if there were none.
