@@ -27,11 +27,11 @@ class WatchedHost : public host::WebHost {
   struct Received {
     Input input;
     uint64_t positionReads;  // the program's reads of the position so far
-    double wall;             // seconds
+    pc::Cycles at;           // machine time
   };
   WatchedHost() {
-    WatchInput([this](pc::Cycles, const Input& input) {
-      received.push_back({input, machine()->mouse.positionReads(), test::FakePage::Current().now()});
+    WatchInput([this](pc::Cycles now, const Input& input) {
+      received.push_back({input, machine()->mouse.positionReads(), now});
     });
   }
   std::vector<Received> received;
@@ -123,8 +123,28 @@ TEST(WebPage, TapMovesThenPressesOnceTheProgramHasReadTheMove) {
   EXPECT_GT(mouse[1].positionReads, mouse[0].positionReads) << "the press came before the program read the move";
 }
 
+// On a slow page the wall clock runs on between the program's steps, and a tenth of a second
+// of it can pass before the program gets to read the move: the press still waits for the
+// read, as the wait is counted in the machine's time, which moves only as the program runs.
+TEST(WebPage, TapOnASlowPageStillPressesOnceTheProgramHasReadTheMove) {
+  Page p;
+  p.ToWorkbench();
+  p.page.After(0, [&] {
+    p.page.slowness = 0.02;
+    p.program.Pointer(100.5 / 640, 200.5 / 480);
+    p.program.Button(0, true);
+    p.program.Button(0, false);
+  });
+  p.page.After(0.5, [&] { p.page.slowness = 0; });
+  p.Run();
+
+  const std::vector<WatchedHost::Received> mouse = p.host.MouseInput();
+  ASSERT_EQ(Described(mouse), (std::vector<std::string>{"move 100,200", "button 0 down", "button 0 up"}));
+  EXPECT_GT(mouse[1].positionReads, mouse[0].positionReads) << "the press came before the program read the move";
+}
+
 // On the title (320x200) the program reads no position: a press behind a move waits a tenth
-// of a second and then goes through.
+// of a second of the program's time and then goes through.
 TEST(WebPage, PressBehindAMoveGoesOnAfterATenthOfASecondUnread) {
   Page p;
   p.page.When([&] { return p.Shows(Screen::Title); },
@@ -138,8 +158,8 @@ TEST(WebPage, PressBehindAMoveGoesOnAfterATenthOfASecondUnread) {
   const std::vector<WatchedHost::Received> mouse = p.host.MouseInput();
   ASSERT_EQ(Described(mouse), (std::vector<std::string>{"move 160,100", "button 1 down"}));
   EXPECT_EQ(mouse[1].positionReads, mouse[0].positionReads);
-  EXPECT_GE(mouse[1].wall - mouse[0].wall, 0.1);
-  EXPECT_LT(mouse[1].wall - mouse[0].wall, 0.2);  // at the program's next look at its input
+  EXPECT_GE(mouse[1].at - mouse[0].at, pc::SecondsToCycles(0.1));
+  EXPECT_LT(mouse[1].at - mouse[0].at, pc::SecondsToCycles(0.2));  // at the program's next look at its input
 }
 
 // The modifier bits of the page's keys: each key gives the PC's event for that key with those

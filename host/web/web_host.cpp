@@ -15,7 +15,9 @@ namespace {
 // wakes seldom, as the program runs ahead of the wall clock between its sleeps.
 constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 1000;
 constexpr double kMaxBusy = 1.0 / 60;  // a program that is behind still yields this often
-constexpr double kPressWait = 0.1;     // seconds a press behind a move waits for the program to see the move
+// A press behind a move waits this long for the program to see the move, in machine time: on
+// a slow or busy page the wall clock runs on while the program does not.
+constexpr pc::Cycles kPressWait = pc::kTimerHz / 10;
 // How far the program runs ahead of the wall clock before it sleeps: while the screen stands
 // still, up to kStillAhead, so that a waiting page wakes about twenty times a second; once
 // it changed, up to a display frame, so that the change is painted in the frame it is due.
@@ -121,22 +123,23 @@ void WebHost::TakeInput() {
 }
 
 // A press right behind a move (a tap, a colour button) waits until the program has asked for
-// the cursor's place, or kPressWait has passed: the workbench reads the place, then the
+// the cursor's place, or kPressWait of the program's time has passed: the workbench reads the place, then the
 // presses, and a move and a press that both came between the two would pick what lies under
 // the old place. So too a pick right behind a click (colour keys typed in a row) waits for the
 // program to read the place that the click was at, else the click would pick the next colour.
 bool WebHost::InputWaits(const PageInput& input) {
   const bool press = input.kind == PageInput::Kind::Button && input.down;
-  std::optional<std::pair<uint64_t, double>>& since = press ? moved_ : released_;
+  std::optional<std::pair<uint64_t, pc::Cycles>>& since = press ? moved_ : released_;
   if ((!press && input.kind != PageInput::Kind::Pick) || !since) return false;
-  if (machine()->mouse.positionReads() == since->first && WallNow() - since->second < kPressWait) return true;
+  if (machine()->mouse.positionReads() == since->first && machine()->clock.Now() - since->second < kPressWait)
+    return true;
   since.reset();
   return false;
 }
 
 void WebHost::MoveTo(int x, int y) {
   MoveMouse(x, y);
-  moved_.emplace(machine()->mouse.positionReads(), WallNow());
+  moved_.emplace(machine()->mouse.positionReads(), machine()->clock.Now());
 }
 
 // Every key going down counts, its repeats too: a held key types on, as on a PC.
@@ -152,7 +155,7 @@ void WebHost::Apply(const PageInput& input) {
     }
     case PageInput::Kind::Button:
       SetButton(input.button, input.down);
-      if (!input.down) released_.emplace(machine()->mouse.positionReads(), WallNow());
+      if (!input.down) released_.emplace(machine()->mouse.positionReads(), machine()->clock.Now());
       break;
     case PageInput::Kind::Pick: {  // the click that follows it is queued behind it
       const Point point = SwatchPickPoint(input.entry);

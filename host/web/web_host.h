@@ -111,8 +111,8 @@ class WebHost : public LiveHost {
   uint64_t answered_ = 0;        // inputs_ when a change was last painted: later batches await their answer
   double lastYield_ = 0;         // wall seconds
   // The last move and the last release of a button: the program's position reads then, and
-  // when (wall seconds).
-  std::optional<std::pair<uint64_t, double>> moved_, released_;
+  // the machine time.
+  std::optional<std::pair<uint64_t, pc::Cycles>> moved_, released_;
 };
 
 }  // namespace host

@@ -64,7 +64,7 @@ namespace host::page {
 void RequestPaint() { test::FakePage::Current().RequestPaint(); }
 void Paint(const uint8_t*, int, const Rect&) {}
 void Bell() {}
-double WallSeconds() { return test::FakePage::Current().now(); }
+double WallSeconds() { return test::FakePage::Current().WallSeconds(); }
 int LocalTimeOfDay() { return host::LocalTimeOfDay(); }
 LocalDate LocalDateNow() {
   const std::time_t now = std::time(nullptr);

@@ -3,6 +3,7 @@
 // moves only while the program sleeps, an animation frame every 1/60 s that paints when a
 // paint was asked for, and the page's own actions, each run in the first turn of the page in
 // which its condition holds, once the one before it has run.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -30,6 +31,14 @@ class FakePage {
   bool gaveUp() const { return gaveUp_; }
 
   double now() const { return now_; }
+  // The program's look at the wall clock: on a slow page (a phone, a loaded machine) the
+  // clock has moved on `slowness` seconds at each, while the program ran.
+  double WallSeconds() {
+    now_ += slowness;
+    nextFrame_ = std::max(nextFrame_, now_);
+    return now_;
+  }
+  double slowness = 0.0;
   void Sleep(int ms);
   void Wake() { woken_ = true; }
   void RequestPaint() { paintWanted_ = true; }
