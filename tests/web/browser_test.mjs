@@ -811,6 +811,11 @@ for (const {name, where, device, touch} of kSavers) scenario(name, `${where}, a 
       window.korvelFilmed = new TextDecoder().decode(message.recording);
       return post.call(this, message, transfer);
     };
+    // The progress bar as it changes: its fraction while shown, 'hidden' once it goes.
+    const bar = document.getElementById('film-progress');
+    window.korvelProgress = [];
+    new MutationObserver(() => window.korvelProgress.push(bar.hidden ? 'hidden' : Number(bar.value)))
+      .observe(bar, {attributes: true, childList: true, subtree: true});
   });
   const film = await saveBy(page, dir, 'Save film', touch);
   assert.match(film.name, /^korvel-\d{4}-\d\d-\d\d-\d{6}\.gif$/);
@@ -818,6 +823,10 @@ for (const {name, where, device, touch} of kSavers) scenario(name, `${where}, a 
   assert.ok(filmed.startsWith(script.slice(0, script.indexOf(mark))), 'the film is of the run so far');
   assert.ok(readFileSync(film.path).equals(replayFilm(dir, filmed)), 'the film is korvel-replay --gif of the recording');
   assert.ok(await page.locator('#film-progress').isHidden());
+  const progress = await page.evaluate(() => window.korvelProgress);
+  const shown = progress.filter((p) => p !== 'hidden');
+  assert.ok(shown.length > 0 && progress.at(-1) === 'hidden', `the progress bar showed while the film was made, then went: ${progress}`);
+  assert.ok(shown.every((p, i) => p >= 0 && p <= 1 && (i === 0 || p >= shown[i - 1])), `its fraction only grew: ${shown}`);
   assert.deepEqual(await page.evaluate(() => window.korvelLongTasks.filter((ms) => ms > 100)), [],
                    'no task over 100 ms while the film was made');
   assert.deepEqual(problems, []);
