@@ -6,7 +6,8 @@
 import {readFileSync, writeFileSync} from 'node:fs';
 import {deflateSync, inflateSync} from 'node:zlib';
 
-const kSignature = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]);
+import {chunks, kSignature, unfilter} from './png.mjs';
+
 const kMostColours = 256;
 const kRgba = 6;  // the colour type of 8-bit RGBA
 const kIndexed = 3;
@@ -32,22 +33,6 @@ function chunk(type, data) {
   return Buffer.concat([head, data, crc]);
 }
 
-function chunks(png) {
-  if (!png.subarray(0, 8).equals(kSignature)) throw new Error('not a PNG');
-  const found = [];
-  for (let at = 8; at < png.length;) {
-    const length = png.readUInt32BE(at);
-    found.push({type: png.toString('latin1', at + 4, at + 8), data: png.subarray(at + 8, at + 8 + length)});
-    at += 12 + length;
-  }
-  return found;
-}
-
-function paeth(a, b, c) {
-  const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
-
 // The pixels of a non-interlaced 8-bit RGBA PNG, each row's filter undone.
 function readRgba(png) {
   const found = chunks(png);
@@ -55,17 +40,7 @@ function readRgba(png) {
   const width = header.readUInt32BE(0), height = header.readUInt32BE(4);
   if (header[8] !== 8 || header[9] !== kRgba || header[12] !== 0) throw new Error('not a non-interlaced 8-bit RGBA PNG');
   const filtered = inflateSync(Buffer.concat(found.filter((c) => c.type === 'IDAT').map((c) => c.data)));
-  const stride = width * 4, pixels = Buffer.alloc(height * stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = filtered[y * (stride + 1)], line = filtered.subarray(y * (stride + 1) + 1);
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= 4 ? pixels[y * stride + x - 4] : 0, b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= 4 && y > 0 ? pixels[(y - 1) * stride + x - 4] : 0;
-      const predicted = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
-      pixels[y * stride + x] = (line[x] + predicted) & 0xff;
-    }
-  }
-  return {width, height, pixels};
+  return {width, height, pixels: unfilter(filtered, width, height, 4)};
 }
 
 // The colours to keep, most used first, the transparent ones ahead of the opaque ones so that
