@@ -10,6 +10,7 @@
 #include "app/workbench_layout.h"
 #include "host/frame.h"
 #include "host/keys.h"
+#include "host/number_text.h"
 #include "pc/fonts.h"
 
 namespace host {
@@ -40,12 +41,9 @@ std::optional<uint8_t> CharacterOf(uint64_t dots) {
 
 // "#rrggbb" of a palette entry.
 std::string CssColour(const pc::Levels& level) {
-  constexpr char kHex[] = "0123456789abcdef";
   std::string text = "#";
-  for (const uint8_t channel : {LevelTo8Bit(level.r), LevelTo8Bit(level.g), LevelTo8Bit(level.b)}) {
-    text += kHex[channel >> 4];
-    text += kHex[channel & 15];
-  }
+  for (const uint8_t channel : {LevelTo8Bit(level.r), LevelTo8Bit(level.g), LevelTo8Bit(level.b)})
+    text += HexText(channel, 2);
   return text;
 }
 
