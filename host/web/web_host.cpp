@@ -14,6 +14,8 @@ namespace {
 // Input is looked at about once per millisecond of machine time; a page that waits still
 // wakes seldom, as the program runs ahead of the wall clock between its sleeps.
 constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 1000;
+// A put of a canvas area costs about as much as putting this many more pixels.
+constexpr SendCost kCanvasPutCost{.request = 30000, .row = 0};
 constexpr double kMaxBusy = 1.0 / 60;  // a program that is behind still yields this often
 // A press behind a move waits this long for the program to see the move, in machine time: on
 // a slow or busy page the wall clock runs on while the program does not.
@@ -215,8 +217,12 @@ void WebHost::LayOutPicture() {
   scaler_.Fit(Size{screen_.width(), screen_.height()}, Rect{0, 0, canvasWidth_, canvasHeight_});
 }
 
+// A frame's changes come as many small areas (each letter of the title's pulsing lines), and
+// the browser's cost of a put is by call more than by pixel: areas near each other go as one,
+// the canvas's pixels between them put again as they are.
 void WebHost::PaintAreas() {
   scaler_.Draw(screen_.pixels(), screen_.width(), areas_, canvas_.data(), canvasWidth_);
+  JoinCheaply(areas_, kCanvasPutCost);
   for (const Rect& a : areas_)
     if (a.width > 0 && a.height > 0) page::Paint(reinterpret_cast<const uint8_t*>(canvas_.data()), canvasWidth_, a);
 }

@@ -72,42 +72,16 @@ export function requestPaint() {
   paintWanted = true;
   requestAnimationFrame(() => {
     paintWanted = false;
-    frameAreas = [];
-    try {
-      Module._korvel_paint();
-      frameAreas.forEach(putArea);
-    } finally {
-      frameAreas = null;
-    }
+    Module._korvel_paint();
   });
-}
-
-let frameAreas = null;  // the areas of the frame being painted, while the program paints it
-
-// A frame's changes come as many small areas (each letter of the title's pulsing lines): the
-// areas whose rows meet are put as one, as the browser's cost is by call more than by pixel.
-function joined(area, areas) {
-  const meets = areas.findIndex((a) => a.top <= area.bottom && area.top <= a.bottom);
-  if (meets < 0) return [...areas, area];
-  const [a] = areas.splice(meets, 1);
-  const box = {...a, top: Math.min(a.top, area.top), bottom: Math.max(a.bottom, area.bottom),
-               left: Math.min(a.left, area.left), right: Math.max(a.right, area.right)};
-  return joined(box, areas);
-}
-
-function putArea({buffer, start, width, top, bottom, left, right}) {
-  const rows = new Uint8ClampedArray(buffer, start + top * width * 4, (bottom - top) * width * 4);
-  context.putImageData(new ImageData(rows, width, bottom - top), 0, top, left, 0, right - left, bottom - top);
 }
 
 // `rows` holds the canvas's rows from `top` on, RGBA, `width` pixels a row; only columns
 // `left` to `left + columns` of them changed, and only they go to the canvas.
 export function paint(rows, width, top, left, columns) {
   if (canvas.width !== width) return;  // a resize is under way: it paints the whole canvas
-  const start = rows.byteOffset - top * width * 4;  // where the canvas's rows begin
-  const area = {buffer: rows.buffer, start, width, top, bottom: top + rows.length / (4 * width), left, right: left + columns};
-  if (frameAreas) frameAreas = joined(area, frameAreas);
-  else putArea(area);
+  const height = rows.length / (4 * width);
+  context.putImageData(new ImageData(rows, width, height), 0, top, left, 0, columns, height);
 }
 
 // A toggle of the page's: a class on the body, its button's state, kept for the next visit.
