@@ -177,6 +177,11 @@ async function assertFills(page) {
   return {picture, canvas, ratio};
 }
 
+// Resolves once the browser has run a rendering step (animation frames, layout, the resize
+// observers) after everything done so far.
+const afterNextPaint = (page) =>
+  page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
 // Opens a browser on `device` with the bells recorded, and fails the test on any page error,
 // console error or failed request.
 async function openPage(t, device) {
@@ -362,8 +367,10 @@ scenario('desktop', 'the web page runs KORVEL as korvel-replay does', async (t) 
   assert.deepEqual(problems, []);
 });
 
-// Every button by its name, the picture at 4:3 inside the page and clear of every button.
+// Every button by its name, the picture at 4:3 inside the page and clear of every button, as
+// the page is painted: a change of layout refits the picture in the next rendering step.
 async function assertLayout(page, viewport) {
+  await afterNextPaint(page);
   const picture = await page.locator('#screen').boundingBox();
   assert.ok(Math.abs(picture.width * 3 - picture.height * 4) <= 4, `the picture is 4:3: ${picture.width} x ${picture.height}`);
   assert.ok(picture.x >= 0 && picture.y >= 0 && picture.x + picture.width <= viewport.width + 0.5 &&
