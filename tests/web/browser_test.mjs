@@ -883,6 +883,19 @@ scenario('from-disk', 'opened from disk, the page says why it cannot start and h
   assert.ok(text.includes('python3 -m http.server -d build/web/site'), text);
 });
 
+scenario('broken-program', 'a program the browser cannot run gets a sentence, and no page error', async (t) => {
+  const server = await withServer(t);
+  const {page, problems} = await openPage(t);
+  await page.route('**/korvel.wasm', (route) => route.fulfill({contentType: 'application/wasm', body: 'not a program'}));
+  await page.goto(server.url);
+  const problem = page.locator('#problem');
+  await problem.waitFor({state: 'visible', timeout: 10000});
+  assert.match(await problem.textContent(), /^KORVEL could not start its program \(korvel\.wasm\)\. Serve/);
+  assert.equal(await page.locator('#screen').getAttribute('aria-label'), 'KORVEL could not start');
+  // Emscripten reports the failed compile itself; nothing else may fail.
+  assert.deepEqual(problems.filter((p) => !/WebAssembly|wasm|Aborted/i.test(p)), []);
+});
+
 // Keeps the page's files in a fresh copy, served on a server of its own.
 function siteCopy(t) {
   const copy = mkdtempSync(join(tmpdir(), 'korvel-site-'));

@@ -13,8 +13,9 @@ import {build} from 'esbuild';
 import {minify} from 'terser';
 
 const kPage = join(dirname(fileURLToPath(import.meta.url)), '../../host/web/page');
-// Two passes of terser's compressor take a little more than one does.
-const kCompress = {passes: 2};
+// Two passes of terser's compressor take a little more than one does. Each call gets its own
+// options: terser writes into them (korvel.js's `toplevel` would otherwise reach the others).
+const compressOptions = () => ({passes: 2});
 
 // The page's modules as one module, contract.js taken from the build, which writes it.
 async function joinedModules(programDir) {
@@ -29,7 +30,7 @@ async function joinedModules(programDir) {
 
 // A classic script keeps its top-level names, which other scripts see; a module has none that
 // others see.
-const minified = async (code, options) => (await minify(code, {compress: kCompress, ...options})).code;
+const minified = async (code, options) => (await minify(code, {compress: compressOptions(), ...options})).code;
 const minifiedScript = (code) => minified(code, {mangle: true});
 const minifiedModule = (code) => minified(code, {module: true, mangle: true});
 // Emscripten's script: every top-level name is its own but Module, through which the page
