@@ -2,8 +2,8 @@
 // joined into one (esbuild), and each script minified, its names shortened (terser).
 //   node tools/web/pack.mjs page PROGRAM_DIR SITE   writes into SITE korvel.js (Emscripten's
 //       script, from PROGRAM_DIR), main.js (host/web/page/main.js with every module it imports,
-//       PROGRAM_DIR's contract.js among them), start.js and film_worker.js, and minifies
-//       SITE's index.html
+//       PROGRAM_DIR's contract.js among them) and film_worker.js, and minifies SITE's
+//       index.html with start.js in it
 //   node tools/web/pack.mjs script FILE   minifies the classic script FILE in place (sw.js)
 import {readFileSync, writeFileSync} from 'node:fs';
 import {dirname, join, resolve} from 'node:path';
@@ -50,17 +50,23 @@ function minifiedHtml(html) {
   return styled.replace(/\s+/g, (spaces) => (spaces.includes('\n') ? '\n' : ' '));
 }
 
+const kStartScript = '<script src="start.js"></script>';
+
 async function packPage(programDir, site) {
   const read = (file) => readFileSync(file, 'utf8');
   const outputs = [
     ['korvel.js', minifiedProgram(read(join(programDir, 'korvel.js')))],
     ['main.js', minifiedModule(await joinedModules(programDir))],
-    ['start.js', minifiedScript(read(join(kPage, 'start.js')))],
     ['film_worker.js', minifiedScript(read(join(kPage, 'film_worker.js')))],
   ];
   for (const [name, code] of outputs) writeFileSync(join(site, name), await code);
+  // start.js goes into the page itself: the parser need not wait for one more file before it
+  // runs the page's module, and a page opened from disk runs it all the same.
   const index = join(site, 'index.html');
-  writeFileSync(index, minifiedHtml(read(index)));
+  const html = minifiedHtml(read(index));
+  if (!html.includes(kStartScript)) throw new Error(`pack: ${index} has no ${kStartScript}`);
+  const start = await minifiedScript(read(join(kPage, 'start.js')));
+  writeFileSync(index, html.replace(kStartScript, () => `<script>${start}</script>`));
 }
 
 const [command, ...args] = process.argv.slice(2);
