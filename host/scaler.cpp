@@ -156,8 +156,18 @@ void BlendRow(const Pixel32* __restrict above, const Pixel32* __restrict below, 
 // The rows of whole source rows first, in every area; then each blend row from the two rows
 // beside it, which show its two source rows (a blend row never starts or ends the picture,
 // and the rows beside it outside every area show unchanged source rows already).
-void Scaler::Draw(const Pixel32* source, int sourcePitch, const std::vector<Rect>& areas, Pixel32* out, int outPitch) {
-  auto line = [&](int r) { return out + ptrdiff_t(picture_.y + r) * outPitch + picture_.x; };
+// A blend row is never the picture's first or last, and never beside another.
+Rect Scaler::WithBlendSources(const Rect& area) const {
+  Rect grown = area;
+  if (grown.height <= 0) return grown;
+  if (rows_.spans[size_t(grown.y)].blended()) --grown.y, ++grown.height;
+  if (rows_.spans[size_t(grown.y + grown.height - 1)].blended()) ++grown.height;
+  return grown;
+}
+
+void Scaler::Draw(const Pixel32* source, int sourcePitch, const std::vector<Rect>& areas, Pixel32* out, int outPitch,
+                  int outTop) {
+  auto line = [&](int r) { return out + ptrdiff_t(picture_.y + r - outTop) * outPitch + picture_.x; };
   for (const Rect& a : areas) {
     const int c0 = a.x, c1 = a.x + a.width;
     const size_t bytes = size_t(a.width) * sizeof(Pixel32);

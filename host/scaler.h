@@ -44,11 +44,16 @@ class Scaler {
   // rectangle `source` (the blend rows and columns on its edges included).
   Rect Showing(const Rect& source) const;
   Rect Whole() const { return {0, 0, picture_.width, picture_.height}; }
+  // `area` grown by the row beside its top or bottom edge where that edge is a blend row: the
+  // rows it blends from, which Draw needs drawn in the same call when `out` holds nothing else.
+  Rect WithBlendSources(const Rect& area) const;
 
   // Draws `areas` of the picture (in its own coordinates) from `source` (sourcePitch pixels a
-  // row) into `out`, the output's top-left pixel, outPitch pixels a row. Areas may meet or
-  // overlap: all of them come out as the whole picture drawn afresh would show them.
-  void Draw(const Pixel32* source, int sourcePitch, const std::vector<Rect>& areas, Pixel32* out, int outPitch);
+  // row) into `out`, the first pixel of the output's row `outTop` (the output's top-left pixel
+  // by default), outPitch pixels a row. Areas may meet or overlap: all of them come out as the
+  // whole picture drawn afresh would show them.
+  void Draw(const Pixel32* source, int sourcePitch, const std::vector<Rect>& areas, Pixel32* out, int outPitch,
+            int outTop = 0);
 
  private:
   // One axis laid out, with what finding things on it quickly takes.

@@ -103,6 +103,48 @@ TEST(Scaler, ChangedRectanglesRedrawnAloneEqualAWholeRedraw) {
   }
 }
 
+// A band of the picture's rows drawn alone into a buffer that holds nothing else (with the
+// rows its edge blends need, from WithBlendSources) comes out as those rows of the whole
+// picture: bands of every height from every row at small sizes, and bands with a blend row at
+// either edge at the page's size.
+TEST(Scaler, ABandDrawnAloneEqualsItsRowsOfTheWholePicture) {
+  struct Case {
+    host::Size source, screen;
+    std::vector<Rect> bands;  // none: every band
+  };
+  const Case cases[] = {
+      {{3, 5}, {8, 12}, {}},
+      {{7, 4}, {5, 3}, {}},
+      {{20, 13}, {57, 40}, {}},
+      {{320, 200}, {1440, 1080}, {{0, 0, 1440, 182}, {0, 2, 1440, 3}, {0, 5, 1440, 1}, {0, 910, 1440, 170}, {600, 4, 9, 8}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Pixel32> source(size_t(c.source.width) * size_t(c.source.height));
+    for (size_t i = 0; i < source.size(); ++i) source[i] = 0xFF000000u | Pixel32(i * 0x9E3779B1u >> 8);
+    host::Scaler scaler;
+    scaler.Fit(c.source, {0, 0, c.screen.width, c.screen.height});
+    const int width = c.screen.width;
+    std::vector<Pixel32> whole(size_t(width) * size_t(c.screen.height));
+    scaler.Draw(source.data(), c.source.width, {scaler.Whole()}, whole.data(), width);
+    std::vector<Rect> bands = c.bands;
+    if (bands.empty())
+      for (int top = 0; top < c.screen.height; ++top)
+        for (int height = 1; top + height <= c.screen.height; ++height) bands.push_back({0, top, width, height});
+    for (const Rect& band : bands) {
+      const Rect drawn = scaler.WithBlendSources(band);
+      ASSERT_TRUE(drawn.y >= 0 && drawn.y + drawn.height <= c.screen.height);
+      std::vector<Pixel32> alone(size_t(drawn.height) * size_t(width), 0x12345678u);
+      scaler.Draw(source.data(), c.source.width, {drawn}, alone.data(), width, drawn.y);
+      int wrong = 0;
+      for (int y = band.y; y < band.y + band.height; ++y)
+        for (int x = band.x; x < band.x + band.width; ++x)
+          wrong += alone[size_t(y - drawn.y) * size_t(width) + size_t(x)] != whole[size_t(y) * size_t(width) + size_t(x)];
+      ASSERT_EQ(wrong, 0) << host::SizeText(c.source) << " over " << host::SizeText(c.screen) << ", rows " << band.y
+                          << " to " << band.y + band.height - 1;
+    }
+  }
+}
+
 // Rectangles are joined where their box costs no more to send than the two: apart when
 // farther, joined along a row, down a column, overlapping, in a chain where the first box is
 // what makes the last worth joining, and side by side where the box saves the rows' cost.

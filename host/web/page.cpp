@@ -8,7 +8,7 @@
 // they start the program's script.
 EM_JS(void, korvel_request_paint, (), { korvelPage.requestPaint(); });
 EM_JS(void, korvel_paint_area, (const uint8_t* rgba, int width, int x, int y, int w, int h),
-      { korvelPage.paint(new Uint8ClampedArray(HEAPU8.buffer, rgba + y * width * 4, h * width * 4), width, y, x, w); });
+      { korvelPage.paint(new Uint8ClampedArray(HEAPU8.buffer, rgba, h * width * 4), width, y, x, w); });
 EM_JS(void, korvel_bell, (double hz, double seconds, double level), { korvelPage.bell(hz, seconds, level); });
 EM_JS(int, korvel_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, korvel_local_date, (int* fields), {

@@ -11,8 +11,8 @@ namespace host::page {
 // Asks for the program's PaintFrame in the page's next animation frame (once, however often
 // it is asked before then).
 void RequestPaint();
-// Paints the rectangle `area` of the canvas's pixels, RGBA, `width` a row, from `rgba`, the
-// canvas's top-left pixel; the rest of the canvas keeps what it shows.
+// Paints the rectangle `area` of the canvas from `rgba`, the pixels of its rows (RGBA, `width`
+// a row, from the canvas's left edge); the rest of the canvas keeps what it shows.
 void Paint(const uint8_t* rgba, int width, const Rect& area);
 // Sounds the bell, once the page has had a user gesture; silent before.
 void Bell();

@@ -16,6 +16,8 @@ namespace {
 constexpr pc::Cycles kServiceInterval = pc::kTimerHz / 1000;
 // A put of a canvas area costs about as much as putting this many more pixels.
 constexpr SendCost kCanvasPutCost{.request = 30000, .row = 0};
+// The most pixels of the canvas drawn and put at a time: a whole picture goes in a few puts.
+constexpr int kBandPixels = 1 << 18;
 constexpr double kMaxBusy = 1.0 / 60;  // a program that is behind still yields this often
 // A press behind a move waits this long for the program to see the move, in machine time: on
 // a slow or busy page the wall clock runs on while the program does not.
@@ -205,7 +207,6 @@ void WebHost::UpdateReadout(const pc::Video& video) {
 void WebHost::Resize(int width, int height) {
   canvasWidth_ = std::max(width, 0);
   canvasHeight_ = std::max(height, 0);
-  canvas_.assign(size_t(canvasWidth_) * size_t(canvasHeight_), 0);
   LayOutPicture();
   areas_.clear();
   if (screen_.height() > 0) areas_.push_back(scaler_.Whole());
@@ -219,12 +220,24 @@ void WebHost::LayOutPicture() {
 
 // A frame's changes come as many small areas (each letter of the title's pulsing lines), and
 // the browser's cost of a put is by call more than by pixel: areas near each other go as one,
-// the canvas's pixels between them put again as they are.
+// the pixels between them drawn again as they are. Each goes in bands drawn afresh from the
+// composed screen into one small buffer: nothing keeps the whole canvas, whose first paint
+// would otherwise first touch megabytes of fresh memory.
 void WebHost::PaintAreas() {
-  scaler_.Draw(screen_.pixels(), screen_.width(), areas_, canvas_.data(), canvasWidth_);
   JoinCheaply(areas_, kCanvasPutCost);
+  const int bandRows = std::max(1, kBandPixels / std::max(canvasWidth_, 1));
   for (const Rect& a : areas_)
-    if (a.width > 0 && a.height > 0) page::Paint(reinterpret_cast<const uint8_t*>(canvas_.data()), canvasWidth_, a);
+    for (int top = a.y; top < a.y + a.height; top += bandRows)
+      PaintBand({a.x, top, a.width, std::min(bandRows, a.y + a.height - top)});
+}
+
+void WebHost::PaintBand(const Rect& band) {
+  const Rect drawn = scaler_.WithBlendSources(band);
+  band_.resize(size_t(drawn.height) * size_t(canvasWidth_));
+  bandArea_.assign(1, drawn);
+  scaler_.Draw(screen_.pixels(), screen_.width(), bandArea_, band_.data(), canvasWidth_, drawn.y);
+  const Pixel32* rows = band_.data() + size_t(band.y - drawn.y) * size_t(canvasWidth_);
+  page::Paint(reinterpret_cast<const uint8_t*>(rows), canvasWidth_, band);
 }
 
 void WebHost::Bell(pc::Cycles) { page::Bell(); }

@@ -95,6 +95,7 @@ class WebHost : public LiveHost {
   void LayOutPicture();
   // Scales areas_ of the composed screen onto the canvas and paints them.
   void PaintAreas();
+  void PaintBand(const Rect& band);
 
   bool stopAsked_ = false, stopped_ = false;
   std::vector<PageInput> input_;
@@ -102,8 +103,9 @@ class WebHost : public LiveHost {
   Scaler scaler_;                // from screen_ to the canvas
   std::pair<int, int> laidOut_;  // the size of screen_ that scaler_ was fitted to
   int canvasWidth_ = 0, canvasHeight_ = 0;
-  std::vector<Pixel32> canvas_;  // the canvas's pixels
   std::vector<Rect> areas_;      // of the canvas, to be painted
+  std::vector<Pixel32> band_;    // the rows of the band being painted, the canvas's width each
+  std::vector<Rect> bandArea_;   // the area of the canvas that band_ holds
   ShownFrame paintedState_;      // what it was composed from
   ShownFrame requested_;         // the screen when the last paint was asked for
   Readout readout_;              // as the page shows it

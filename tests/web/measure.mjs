@@ -36,33 +36,39 @@ function sizes(root) {
 // Notes when the page first shows `title` (RGBA, base64, `width` pixels a row) in rows `from`
 // to `to`, in milliseconds since navigation. A page that paints the mode's own pixels (an
 // image as wide as the title) is compared whole; one that paints the canvas's device pixels
-// by the middle of each of the title's pixels, row by row, as each band of rows is painted.
+// by the middle of each of the title's pixels, as each area of the canvas is put (only the
+// area a put names: the rest of its image may hold anything).
 function noteTitle({rgba, width, from, to}) {
   const expected = Uint8Array.from(atob(rgba), (c) => c.charCodeAt(0));
   const height = expected.length / 4 / width;
-  const shown = new Uint8Array(height);  // the title's rows that the canvas shows as expected
+  const shown = new Uint8Array(width * height);  // the title's pixels that the canvas shows as expected
+  let wrong = (to - from) * width;  // of them, in rows from to to
   const same = (image, at, i) => image.data[at] === expected[i] && image.data[at + 1] === expected[i + 1] &&
                                  image.data[at + 2] === expected[i + 2];
   function modePixels(image) {
     for (let i = from * width * 4; i < to * width * 4; i += 4) if (!same(image, i, i)) return false;
     return true;
   }
-  function devicePixels(canvas, image, top) {
+  function devicePixels(canvas, image, dy, area) {
     for (let y = from; y < to; ++y) {
-      const row = Math.floor(((y + 0.5) * canvas.height) / height) - top;
-      if (row < 0 || row >= image.height) continue;
-      let all = true;
-      for (let x = 0; x < width && all; ++x)
-        all = same(image, (row * image.width + Math.floor(((x + 0.5) * canvas.width) / width)) * 4, (y * width + x) * 4);
-      shown[y] = all ? 1 : 0;
+      const row = Math.floor(((y + 0.5) * canvas.height) / height) - dy;
+      if (row < area.y || row >= area.y + area.height) continue;
+      for (let x = 0; x < width; ++x) {
+        const column = Math.floor(((x + 0.5) * canvas.width) / width);
+        if (column < area.x || column >= area.x + area.width) continue;
+        const now = same(image, (row * image.width + column) * 4, (y * width + x) * 4) ? 1 : 0;
+        wrong += shown[y * width + x] - now;
+        shown[y * width + x] = now;
+      }
     }
-    return shown.subarray(from, to).every(Boolean);
+    return wrong === 0;
   }
   const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, ...rest) {
-    const result = put.call(this, image, dx, dy, ...rest);
+  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x = 0, y = 0, w = image.width, h = image.height) {
+    const result = put.call(this, image, dx, dy, x, y, w, h);
     if (window.korvelTitleAt === undefined &&
-        (image.width === width ? modePixels(image) : image.width === this.canvas.width && devicePixels(this.canvas, image, dy)))
+        (image.width === width ? modePixels(image) :
+         image.width === this.canvas.width && devicePixels(this.canvas, image, dy, {x, y, width: w, height: h})))
       window.korvelTitleAt = performance.now();
     return result;
   };
