@@ -34,10 +34,11 @@ function fitBackingStore(entry) {
     width = box.inlineSize;
     height = box.blockSize;
   }
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
-  }
+  // The same size again (the observer's first answer, a new pixel ratio over the same device
+  // pixels) leaves the canvas's pixels as they are: nothing to paint afresh.
+  if (canvas.width === width && canvas.height === height) return;
+  canvas.width = width;
+  canvas.height = height;
   if (run.ready) Module._korvel_resize(width, height);
 }
 
