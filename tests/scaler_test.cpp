@@ -116,7 +116,9 @@ TEST(Scaler, ABandDrawnAloneEqualsItsRowsOfTheWholePicture) {
       {{3, 5}, {8, 12}, {}},
       {{7, 4}, {5, 3}, {}},
       {{20, 13}, {57, 40}, {}},
-      {{320, 200}, {1440, 1080}, {{0, 0, 1440, 182}, {0, 2, 1440, 3}, {0, 5, 1440, 1}, {0, 910, 1440, 170}, {600, 4, 9, 8}}},
+      {{320, 200},
+       {1440, 1080},
+       {{0, 0, 1440, 182}, {0, 2, 1440, 3}, {0, 5, 1440, 1}, {0, 910, 1440, 170}, {600, 4, 9, 8}}},
   };
   for (const Case& c : cases) {
     std::vector<Pixel32> source(size_t(c.source.width) * size_t(c.source.height));
@@ -138,7 +140,8 @@ TEST(Scaler, ABandDrawnAloneEqualsItsRowsOfTheWholePicture) {
       int wrong = 0;
       for (int y = band.y; y < band.y + band.height; ++y)
         for (int x = band.x; x < band.x + band.width; ++x)
-          wrong += alone[size_t(y - drawn.y) * size_t(width) + size_t(x)] != whole[size_t(y) * size_t(width) + size_t(x)];
+          wrong +=
+              alone[size_t(y - drawn.y) * size_t(width) + size_t(x)] != whole[size_t(y) * size_t(width) + size_t(x)];
       ASSERT_EQ(wrong, 0) << host::SizeText(c.source) << " over " << host::SizeText(c.screen) << ", rows " << band.y
                           << " to " << band.y + band.height - 1;
     }

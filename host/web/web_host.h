@@ -103,15 +103,15 @@ class WebHost : public LiveHost {
   Scaler scaler_;                // from screen_ to the canvas
   std::pair<int, int> laidOut_;  // the size of screen_ that scaler_ was fitted to
   int canvasWidth_ = 0, canvasHeight_ = 0;
-  std::vector<Rect> areas_;      // of the canvas, to be painted
-  std::vector<Pixel32> band_;    // the rows of the band being painted, the canvas's width each
-  std::vector<Rect> bandArea_;   // the area of the canvas that band_ holds
-  ShownFrame paintedState_;      // what it was composed from
-  ShownFrame requested_;         // the screen when the last paint was asked for
-  Readout readout_;              // as the page shows it
-  uint64_t inputs_ = 0;          // batches of input taken
-  uint64_t answered_ = 0;        // inputs_ when a change was last painted: later batches await their answer
-  double lastYield_ = 0;         // wall seconds
+  std::vector<Rect> areas_;     // of the canvas, to be painted
+  std::vector<Pixel32> band_;   // the rows of the band being painted, the canvas's width each
+  std::vector<Rect> bandArea_;  // the area of the canvas that band_ holds
+  ShownFrame paintedState_;     // what it was composed from
+  ShownFrame requested_;        // the screen when the last paint was asked for
+  Readout readout_;             // as the page shows it
+  uint64_t inputs_ = 0;         // batches of input taken
+  uint64_t answered_ = 0;       // inputs_ when a change was last painted: later batches await their answer
+  double lastYield_ = 0;        // wall seconds
   // The last move and the last release of a button: the program's position reads then, and
   // the machine time.
   std::optional<std::pair<uint64_t, pc::Cycles>> moved_, released_;
