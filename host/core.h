@@ -37,6 +37,9 @@ class HostCore : public pc::Host {
   // after the watchers before it.
   void WatchInput(InputWatcher watcher) { watchers_.push_back(std::move(watcher)); }
 
+  // The machine time of the run in progress; 0 before it.
+  pc::Cycles MachineNow() const { return pc_ ? pc_->clock.Now() : 0; }
+
  protected:
   // The machine of the run in progress; null before and after it.
   pc::Pc* machine() const { return pc_; }

@@ -145,6 +145,15 @@ void KeepSettings(const std::filesystem::path& file, const host::WindowSettings&
   }
 }
 
+// Ends the recording of a run that cannot go on, saying so when its end cannot be written.
+void EndRecording(host::Recording& recording, const pc::RunResult& result) {
+  try {
+    recording.End(result);
+  } catch (const std::runtime_error& e) {
+    std::cerr << "korvel: " << host::Printable(e.what()) << "\n";
+  }
+}
+
 // Runs the program in a window as the command line chose, and returns the exit status.
 // Throws std::runtime_error when the run cannot start (no window, a recording or script
 // that cannot be used) or its recording or script fails.
@@ -168,15 +177,20 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
   choices.ApplyTo(settings);
   host::SdlHost window;
   window.Open(settings);
-  host::WhenDisplayLost([&](const std::string& display) {
-    std::cerr << "korvel: lost the display " << host::Printable(display) << "; the window's settings are kept\n";
-    if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings(), loaded.foreign);
-  });
   if (recording) {
     recording->Begin();
     window.WatchInput([&](pc::Cycles now, const host::Input& input) { recording->Add(now, input); });
     window.WatchShots([&](pc::Cycles now, const std::string& file) { recording->MarkShot(now, file); });
   }
+  // The run cannot unwind from here (inside Xlib, which ends the process): what a closed
+  // window would keep is kept now, the recording ended where the machine stood.
+  host::WhenDisplayLost([&](const std::string& display) {
+    std::cerr << "korvel: lost the display " << host::Printable(display) << "; the window's settings are kept\n";
+    if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings(), loaded.foreign);
+    if (recording)
+      EndRecording(*recording,
+                   {.end = pc::RunResult::End::Stopped, .code = 0, .message = {}, .endedAt = window.MachineNow()});
+  });
   std::optional<host::ScriptFeed> feed;
   if (script) {
     window.Play(feed.emplace(script->reader(), host::WriteShot), TitleName(play.file), play.exitAtEnd);

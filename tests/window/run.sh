@@ -572,21 +572,29 @@ scenario_ended_outside() {
   expect_end 1
 
   # Every signal that ends a program ends korvel as a closed window does, the settings
-  # written. A program started in the background of a script ignores SIGINT and SIGQUIT,
-  # as a terminal's does not.
+  # written and the recording ended. A program started in the background of a script ignores
+  # SIGINT and SIGQUIT, as a terminal's does not.
   launch=(env "--default-signal=HUP,INT,QUIT,TERM")
   for signal in HUP QUIT INT TERM; do
-    start "signal-$signal"
+    start "signal-$signal" --record "$out/signal-$signal.replay"
     expect title 320x200 "${title_checks[@]}"
     kill -"$signal" "$korvel_pid"
     expect_end 1
     grep -qx "full-screen = no" "$settings" || fail "signal-$signal: no settings written"
-    echo "  the settings written"
+    assert_recording_ended "signal-$signal" "$out/signal-$signal.replay"
+    echo "  the settings written, the recording ended"
   done
   launch=()
 }
 
-# The X server killed under korvel: one line saying so, the settings written, exit status 2.
+# assert_recording_ended NAME FILE: FILE ends as a closed window's recording does, and plays.
+assert_recording_ended() {
+  [ "$(tail -n 1 "$2")" = "# The window was closed here." ] || fail "$1: the recording $2 ends with: $(tail -n 1 "$2")"
+  "$replay" "$2" >"$out/$1-replay.log" 2>&1 || fail "$1: the recording $2 does not play back ($(tail -n 1 "$out/$1-replay.log"))"
+}
+
+# The X server killed under korvel: one line saying so, the settings written, the recording
+# ended, exit status 2.
 # On a server of its own, started and killed here.
 scenario_lost_display() {
   local status=0 lost
@@ -596,7 +604,7 @@ scenario_lost_display() {
   wait_until 10000 test -s "$out/lost.display" || fail "lost-display: Xvfb did not start"
   lost=":$(cat "$out/lost.display")"
   rm -rf "$XDG_CONFIG_HOME"
-  DISPLAY=$lost "$korvel" >"$out/lost-display.log" 2>&1 &
+  DISPLAY=$lost "$korvel" --record "$out/lost-display.replay" >"$out/lost-display.log" 2>&1 &
   korvel_pid=$!
   wait_until $((timeout * 1000)) window_on "$lost" || fail "lost-display: no window appeared on $lost"
   kill "$wm_pid"
@@ -608,7 +616,8 @@ scenario_lost_display() {
   [ "$status" = 2 ] && [ "$(cat "$out/lost-display.log")" = "korvel: lost the display $lost; the window's settings are kept" ] ||
     fail "lost-display: korvel ended with status $status and said: $(cat "$out/lost-display.log")"
   grep -qx "full-screen = no" "$settings" || fail "lost-display: no settings written"
-  echo "lost-display: one line, the settings written, exit status 2"
+  assert_recording_ended lost-display "$out/lost-display.replay"
+  echo "lost-display: one line, the settings written, the recording ended, exit status 2"
 }
 window_on() { DISPLAY=$1 xdotool search --onlyvisible --name '^KORVEL v1\.5$' >/dev/null 2>&1; }
 
