@@ -153,9 +153,6 @@ void BlendRow(const Pixel32* __restrict above, const Pixel32* __restrict below, 
 
 }  // namespace
 
-// The rows of whole source rows first, in every area; then each blend row from the two rows
-// beside it, which show its two source rows (a blend row never starts or ends the picture,
-// and the rows beside it outside every area show unchanged source rows already).
 // A blend row is never the picture's first or last, and never beside another.
 Rect Scaler::WithBlendSources(const Rect& area) const {
   Rect grown = area;
@@ -165,6 +162,9 @@ Rect Scaler::WithBlendSources(const Rect& area) const {
   return grown;
 }
 
+// The rows of whole source rows first, in every area; then each blend row from the two rows
+// beside it, which show its two source rows (a blend row never starts or ends the picture,
+// and the rows beside it outside every area show unchanged source rows already).
 void Scaler::Draw(const Pixel32* source, int sourcePitch, const std::vector<Rect>& areas, Pixel32* out, int outPitch,
                   int outTop) {
   auto line = [&](int r) { return out + ptrdiff_t(picture_.y + r - outTop) * outPitch + picture_.x; };

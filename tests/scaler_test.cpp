@@ -118,7 +118,7 @@ TEST(Scaler, ABandDrawnAloneEqualsItsRowsOfTheWholePicture) {
       {{20, 13}, {57, 40}, {}},
       {{320, 200},
        {1440, 1080},
-       {{0, 0, 1440, 182}, {0, 2, 1440, 3}, {0, 5, 1440, 1}, {0, 910, 1440, 170}, {600, 4, 9, 8}}},
+       {{0, 0, 1440, 182}, {0, 0, 1440, 6}, {0, 5, 1440, 1}, {0, 5, 1440, 16}, {600, 21, 9, 8}, {0, 910, 1440, 170}}},
   };
   for (const Case& c : cases) {
     std::vector<Pixel32> source(size_t(c.source.width) * size_t(c.source.height));

@@ -127,9 +127,9 @@ void WebHost::TakeInput() {
 }
 
 // A press right behind a move (a tap, a colour button) waits until the program has asked for
-// the cursor's place, or kPressWait of the program's time has passed: the workbench reads the place, then the
-// presses, and a move and a press that both came between the two would pick what lies under
-// the old place. So too a pick right behind a click (colour keys typed in a row) waits for the
+// the cursor's place, or kPressWait of the program's time has passed: the workbench reads the
+// place, then the presses, and a move and a press that both came between the two would pick
+// what lies under the old place. So too a pick right behind a click (colour keys typed in a row) waits for the
 // program to read the place that the click was at, else the click would pick the next colour.
 bool WebHost::InputWaits(const PageInput& input) {
   const bool press = input.kind == PageInput::Kind::Button && input.down;

@@ -177,6 +177,10 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
   choices.ApplyTo(settings);
   host::SdlHost window;
   window.Open(settings);
+  // A settings file that could not be read is left as it is, for the user.
+  const auto keepSettings = [&] {
+    if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings(), loaded.foreign);
+  };
   if (recording) {
     recording->Begin();
     window.WatchInput([&](pc::Cycles now, const host::Input& input) { recording->Add(now, input); });
@@ -186,7 +190,7 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
   // window would keep is kept now, the recording ended where the machine stood.
   host::WhenDisplayLost([&](const std::string& display) {
     std::cerr << "korvel: lost the display " << host::Printable(display) << "; the window's settings are kept\n";
-    if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings(), loaded.foreign);
+    keepSettings();
     if (recording)
       EndRecording(*recording,
                    {.end = pc::RunResult::End::Stopped, .code = 0, .message = {}, .endedAt = window.MachineNow()});
@@ -200,7 +204,7 @@ int RunInWindow(pc::MachineConfig config, const WindowChoices& choices, const st
   if (play.readout) window.ReadOut(&readout.emplace(PrintReadoutLine));
   const pc::RunResult result = window.Run(config, app::KorvelMain);
   if (readout && result.end == pc::RunResult::End::Exited) readout->TellEnd();
-  if (!settingsFile.empty() && loaded.replaceable) KeepSettings(settingsFile, window.settings(), loaded.foreign);
+  keepSettings();
   host::ReportFailure(std::cerr, "korvel", result);
   if (recording) recording->End(result);
   // A window closed while the script played ends the run as any closed window does.
