@@ -4,6 +4,7 @@
 # library the build defines and every program outside tests/ and bench/; and every file,
 # folder or library it names in backticks is still there. Each one missing is named.
 set -euo pipefail
+command -v git >/dev/null || { echo "architecture_names.sh: git is missing (the Debian package git; ./dev test installs it)" >&2; exit 2; }
 cd "$1"
 doc=docs/ARCHITECTURE.md
 [ -f "$doc" ] || { echo "architecture_names.sh: no $doc in $1" >&2; exit 2; }

@@ -3,6 +3,7 @@
 # (NAME.1.gz) renders without a warning from man, and its OPTIONS section lists exactly the
 # long options that the program's --help lists.
 set -euo pipefail
+command -v man >/dev/null || { echo "check_pages.sh: man is missing (the Debian package man-db; ./dev test installs it)" >&2; exit 2; }
 man_dir=$1
 shift
 failures=0
